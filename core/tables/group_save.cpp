@@ -434,10 +434,10 @@ private:
         for (KeptRecord& r : earlier_) {
             tell(probe_, QStringLiteral("retire"));
             if (journalStands(r)) {
-                const std::optional<JournalProof> proof = JournalProof::readNow(r.journal);
+                const std::optional<JournalProof> proof = JournalProof::readNowAsRecorded(r.journal, r.record);
                 // No longer the record it kept (another start took it up, or it was replaced): its files are that
                 // journal's, or leftovers, not this save's to remove.
-                if (!proof || recordDigest(proof->journal()) != r.record) {
+                if (!proof) {
                     r.held.clear();
                     r.made = {};
                     continue;

@@ -714,8 +714,8 @@ void clearProven(const JournalProof& proof) {
 // save's journal with it, for the next start.
 void retireEarlier(const Journal& journal, InterruptedSave* save) {
     for (const Journal::Earlier& earlier : journal.earlier) {
-        const std::optional<JournalProof> proof = JournalProof::readNow(earlier.journal);
-        if (!proof || recordDigest(proof->journal()) != earlier.record) continue;
+        const std::optional<JournalProof> proof = JournalProof::readNowAsRecorded(earlier.journal, earlier.record);
+        if (!proof) continue;
         letGoOfKeptRecord(quint64(proof->read().device), quint64(proof->read().inode));
         if (removeReadFile(earlier.journal, proof->read().device, proof->read().inode))
             save->earlierRetired.append(earlier.journal);

@@ -58,6 +58,12 @@ std::optional<JournalProof> JournalProof::readNow(const QString& path) {
     return JournalProof(std::move(read), std::move(*journal));
 }
 
+std::optional<JournalProof> JournalProof::readNowAsRecorded(const QString& path, const QByteArray& record) {
+    std::optional<JournalProof> proof = readNow(path);
+    if (!proof || savejournal::recordDigest(proof->journal()) != record) return std::nullopt;
+    return proof;
+}
+
 RemovalPermit::RemovalPermit(const JournalProof& proof) : journal_(proof.journal()) {
     bool anyNew = false, allNew = !journal_.files.isEmpty();
     for (const savejournal::JournalFile& f : journal_.files) {
@@ -70,8 +76,7 @@ RemovalPermit::RemovalPermit(const JournalProof& proof) : journal_(proof.journal
     noneRenamed_ = !journal_.complete && !anyNew;
     allNew_ = journal_.complete && allNew;
     for (const savejournal::Journal::Earlier& earlier : journal_.earlier) {
-        const std::optional<JournalProof> stands = JournalProof::readNow(earlier.journal);
-        earlierGone_ = earlierGone_ && !(stands && savejournal::recordDigest(stands->journal()) == earlier.record);
+        earlierGone_ = earlierGone_ && !JournalProof::readNowAsRecorded(earlier.journal, earlier.record);
     }
 }
 

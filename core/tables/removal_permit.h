@@ -65,6 +65,9 @@ public:
     // limit, of one name or readable and writable by its owner only) and parsed, of a version this program
     // reads; nullopt otherwise.
     static std::optional<JournalProof> readNow(const QString& path);
+    // The same, where what it records is still `record` (recordDigest); nullopt otherwise: the journal of a save's
+    // record as that save noted it, not one another start took up or wrote anew under its name.
+    static std::optional<JournalProof> readNowAsRecorded(const QString& path, const QByteArray& record);
     const JournalRead& read() const { return read_; }
     const savejournal::Journal& journal() const { return journal_; }
 
