@@ -10,7 +10,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "platform/atomic_write.h"
@@ -160,6 +163,160 @@ int topTrash(const QString& folder, dev_t device, Trash* trash) {
     return err;
 }
 
+// The trash of a file of the device `device` in the folder `folder` (its canonical path): the home trash for the
+// home's file system (`data`, the home's data folder), else the trash at the top of the file's own (`data` empty).
+struct TrashPlace {
+    QString folder, data;
+};
+TrashPlace trashPlaceOf(const QString& folderPath, dev_t device) {
+    TrashPlace place;
+    place.folder = QDir(folderPath).canonicalPath().isEmpty() ? QDir(folderPath).absolutePath()
+                                                              : QDir(folderPath).canonicalPath();
+    const QString data = homeDataFolder();
+    dev_t home = 0;
+    if (!data.isEmpty() && deviceOf(data, &home) && home == device) place.data = data;
+    return place;
+}
+
+// What the system tells of the folder `name` of the folder open as `at` before ownFolderAt makes or opens it: 0
+// where it is there as a folder of this user that is no link (*there true), or missing where `at` can take a new
+// folder (*there false); else the error its making or opening would meet.
+int folderRefusal(int at, const QByteArray& name, bool* there) {
+    struct stat st {};
+    *there = ::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!*there) {
+        if (errno != ENOENT) return errno;
+        return ::faccessat(at, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    }
+    // mkdirat answers EEXIST, and the open without following a link ENOTDIR.
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (st.st_uid != ::geteuid()) return EPERM;
+    return ::faccessat(at, name.constData(), R_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// A trash as the system tells it before anything of it is made: the error of its folders (folderRefusal), its
+// files/ and info/ where they are there, and the deepest folder of its path that is there, in which the others would
+// be made.
+struct ForeseenTrash {
+    int error = 0;
+    Descriptor deepest, files, info;
+};
+
+// The trash `name` of the folder open as `at`, foreseen (openTrash's steps).
+ForeseenTrash foreseeTrash(int at, const QByteArray& name) {
+    ForeseenTrash trash;
+    bool there = false;
+    if ((trash.error = folderRefusal(at, name, &there)) != 0) return trash;
+    if (!there) {
+        trash.deepest = Descriptor(::fcntl(at, F_DUPFD_CLOEXEC, 0));
+        return trash;
+    }
+    Descriptor folder(openFolderAt(at, name));
+    if (!folder.isOpen()) {
+        trash.error = errno ? errno : EACCES;
+        return trash;
+    }
+    bool filesThere = false, infoThere = false;
+    if ((trash.error = folderRefusal(folder.fd(), "files", &filesThere)) != 0 ||
+        (trash.error = folderRefusal(folder.fd(), "info", &infoThere)) != 0)
+        return trash;
+    if (filesThere) trash.files = Descriptor(openFolderAt(folder.fd(), "files"));
+    if (infoThere) trash.info = Descriptor(openFolderAt(folder.fd(), "info"));
+    trash.deepest = std::move(folder);
+    return trash;
+}
+
+// The home trash foreseen (homeTrash's steps): its data folder there as a folder, or made in the nearest folder above
+// it that is there.
+ForeseenTrash foreseeHomeTrash(const QString& data) {
+    ForeseenTrash trash;
+    struct stat st {};
+    if (::stat(QFile::encodeName(data).constData(), &st) == 0) {
+        if (!S_ISDIR(st.st_mode)) {
+            trash.error = ENOTDIR;
+            return trash;
+        }
+        const Descriptor folder(::open(QFile::encodeName(data).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.isOpen()) {
+            trash.error = errno;
+            return trash;
+        }
+        return foreseeTrash(folder.fd(), "Trash");
+    }
+    QString above = data;
+    for (;;) {
+        const QString up = QFileInfo(above).absolutePath();
+        if (up == above) break;
+        above = up;
+        if (::stat(QFile::encodeName(above).constData(), &st) == 0) break;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        trash.error = ENOTDIR;
+        return trash;
+    }
+    trash.deepest = Descriptor(::open(QFile::encodeName(above).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!trash.deepest.isOpen()) trash.error = errno;
+    else if (::faccessat(trash.deepest.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) trash.error = errno;
+    return trash;
+}
+
+// The trash at the top of another file system foreseen (topTrash's steps): the administrator's .Trash where the
+// user's folder in it is usable so, else the user's own.
+ForeseenTrash foreseeTopTrash(const QString& folder, dev_t device) {
+    ForeseenTrash trash;
+    const Descriptor topFolder(
+        ::open(QFile::encodeName(topOf(folder, device)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!topFolder.isOpen() || ::fstat(topFolder.fd(), &st) != 0) {
+        trash.error = errno;
+        return trash;
+    }
+    if (st.st_dev != device) {
+        trash.error = EXDEV;
+        return trash;
+    }
+    const QByteArray uid = QByteArray::number(qulonglong(::geteuid()));
+    struct stat shared {};
+    if (::fstatat(topFolder.fd(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(shared.st_mode) &&
+        (shared.st_mode & S_ISVTX)) {
+        const Descriptor dotTrash(openFolderAt(topFolder.fd(), ".Trash"));
+        if (dotTrash.isOpen()) {
+            ForeseenTrash administrators = foreseeTrash(dotTrash.fd(), uid);
+            if (administrators.error == 0) return administrators;
+        }
+    }
+    return foreseeTrash(topFolder.fd(), ".Trash-" + uid);
+}
+
+// Whether the file system of the folder open as `fd` may keep a small file's bytes in its own records, taking no
+// block of its own (btrfs), so that no free block does not mean that a record cannot be written.
+bool keepsSmallFilesInline(int fd) {
+    struct statfs kind {};
+    return ::fstatfs(fd, &kind) == 0 && kind.f_type == BTRFS_SUPER_MAGIC;
+}
+
+// The steps of a move after the trash's folders, as the system tells them (knownRefusal): the record made in info/
+// and written, the file renamed into files/ out of its folder (open as `folderFd`).
+int foreseenRefusal(const ForeseenTrash& trash, int folderFd, const struct stat& file) {
+    if (trash.error != 0) return trash.error;
+    if (!trash.deepest.isOpen()) return 0;
+    if (trash.info.isOpen() && ::faccessat(trash.info.fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    const int record = trash.info.isOpen() ? trash.info.fd() : trash.deepest.fd();
+    struct statvfs fs {};
+    if (::fstatvfs(record, &fs) == 0) {
+        const bool root = ::geteuid() == 0;
+        if (fs.f_flag & ST_RDONLY) return EROFS;
+        if (fs.f_files > 0 && (root ? fs.f_ffree : fs.f_favail) == 0) return ENOSPC;
+        if (fs.f_blocks > 0 && (root ? fs.f_bfree : fs.f_bavail) == 0 && !keepsSmallFilesInline(record)) return ENOSPC;
+    }
+    const int files = trash.files.isOpen() ? trash.files.fd() : trash.deepest.fd();
+    struct stat into {};
+    if (::fstat(files, &into) == 0 && into.st_dev != file.st_dev) return EXDEV;
+    if (trash.files.isOpen() && ::faccessat(files, ".", W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    if (::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
 // The record of a file moved into the trash.
 QByteArray recordOf(const QByteArray& path) {
     return "[Trash Info]\nPath=" + trashPathEscaped(path) + "\nDeletionDate=" +
@@ -300,15 +457,14 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
         move.outcome = TrashMove::Outcome::NotOwn;
         return move;
     }
-    const QString folder = QDir(folderPath).canonicalPath().isEmpty() ? QDir(folderPath).absolutePath()
-                                                                      : QDir(folderPath).canonicalPath();
+    // Nothing made where the system tells that a step would fail.
+    if (const int known = knownRefusal(folderFd, folderPath, opened); known != 0) return refused(known);
+    const TrashPlace place = trashPlaceOf(folderPath, opened.st_dev);
+    const QString& folder = place.folder;
     const QByteArray fileName = QFile::encodeName(name);
     // The home trash for a file of the home's file system, else the trash at the top of the file's own.
     Trash trash;
-    const QString data = homeDataFolder();
-    dev_t home = 0;
-    const bool homeKnown = !data.isEmpty() && deviceOf(data, &home);
-    const int err = homeKnown && home == opened.st_dev ? homeTrash(data, &trash) : topTrash(folder, opened.st_dev, &trash);
+    const int err = !place.data.isEmpty() ? homeTrash(place.data, &trash) : topTrash(folder, opened.st_dev, &trash);
     if (err != 0) return refused(err);
     removeUnarrived(trash);
     QByteArray path = QFile::encodeName(folder) + '/' + fileName;
@@ -367,6 +523,14 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
         if (failed != EEXIST) return refused(failed);
     }
     return refused(EEXIST);
+}
+
+int knownRefusal(int folderFd, const QString& folderPath, const struct stat& file) {
+    if (isOtherUsersFile(file)) return 0;
+    const TrashPlace place = trashPlaceOf(folderPath, file.st_dev);
+    const ForeseenTrash trash =
+        !place.data.isEmpty() ? foreseeHomeTrash(place.data) : foreseeTopTrash(place.folder, file.st_dev);
+    return foreseenRefusal(trash, folderFd, file);
 }
 
 }  // namespace platform

@@ -27,6 +27,9 @@
 // mark, and the mark alone of one whose file is there. A record without a mark that is its second name (a
 // user's own, another program's) is never touched; an unmarked record of this code's whose removal failed
 // stays for good.
+//
+// Before its first step a move asks what the system tells of the trash and of the file's folder (knownRefusal), and
+// ends there, nothing made or moved, where the system says a step would fail.
 #include <QByteArray>
 #include <QString>
 
@@ -57,6 +60,22 @@ struct TrashMove {
 // Moves the file `name` of the folder open as `folderFd` (whose path is `folderPath`), which the caller opened
 // and looked at (fstat) as `opened`, into this user's trash by the steps above.
 TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& name, const struct stat& opened);
+
+// The system's error number that a move of a file of the folder open as `folderFd` (whose path is `folderPath`),
+// looked at as `file`, into this user's trash is sure to meet, as the system tells it before anything is made or
+// moved (the same trash as the move's, the same error as its step would give); 0 where it tells none, and the move
+// may still be refused at a step. What it tells:
+//   - a folder of the trash (the trash's own, files/, info/; the home's data folder) there as a link or no folder
+//     (ENOTDIR), or another user's (EPERM); one missing where the folder above it cannot take a new one (its access:
+//     EACCES, EROFS);
+//   - info/ that this user cannot write (EACCES, EROFS);
+//   - the trash's file system without a free inode, or without a free block where it keeps no file's bytes in its
+//     own records (btrfs does), left to this user (statvfs: ENOSPC): a record takes one of each;
+//   - files/ on another file system than the file (EXDEV), or one this user cannot write;
+//   - the file's folder, whose entry the move takes away, that this user cannot write (EACCES, EROFS).
+// For another file system than the home's, of its two top trashes the one the move would take. Another user's file
+// (isOtherUsersFile) is never moved: 0, as its move says NotOwn.
+int knownRefusal(int folderFd, const QString& folderPath, const struct stat& file);
 
 // The record's escape of a path: every byte but the letters, digits, "-", ".", "_", "~" and "/" as %XX.
 QByteArray trashPathEscaped(const QByteArray& path);

@@ -23,6 +23,8 @@
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/work_files.h"
+#include "platform/desktop_trash.h"
+#include "platform/file_owner.h"
 
 using tablefiles::native;
 
@@ -40,8 +42,9 @@ struct JournalScan::Cache {
     }
     QMap<Key, JournalRead> reads;
     QSet<QPair<quint64, quint64>> doneWith;
-    // The files of the forms of work files of a folder, each as the listing looked at it (lstat), and the oldest
-    // modification time among them (nullopt: none).
+    // The files of the forms of work files of a folder that a start of this user may move to the trash, each as the
+    // listing looked at it (lstat), and the oldest modification time among them (nullopt: none). Passed over: another
+    // user's, and one the trash refuses as the system tells it before anything moves (trashRefusals).
     struct Leftovers {
         std::optional<qint64> oldest;
         std::vector<std::pair<std::string, struct stat>> files;
@@ -50,6 +53,11 @@ struct JournalScan::Cache {
     // listed yet.
     QStringList leftoverFolders;
     QMap<QString, Leftovers> leftovers;
+    // The leftovers passed over as the trash refuses them (identity -> the system's error): the clean-up after the
+    // scan tells them so and moves none (JournalledFiles::trashRefusal). And what the system told of the trash of the
+    // files of a folder (canonical path) on a device.
+    QMap<QPair<quint64, quint64>, int> trashRefusals;
+    QMap<QPair<QString, quint64>, int> trashOfFolder;
     // The folders where journals are looked for (canonical path -> the path given), and whether the leftovers are
     // explained by the journals the bounded search finds there (renamedSince).
     QMap<QString, QString> journalFolders;
@@ -113,19 +121,40 @@ bool isWorkFileName(const char* name) {
     return savejournal::mayBeWorkFileName(name) && isLeftoverWorkFile(QFile::decodeName(name));
 }
 
-// The file `name` of a folder open as `dir`, of the forms of work files, noted among the folder's leftovers.
-void noteLeftover(DIR* dir, const char* name, JournalScan::Cache::Leftovers* leftovers) {
+// Whether a leftover that no start of this user moves is passed over by the search (on but for benchmarks).
+bool& unmovedPassedOver() {
+    static bool on = true;
+    return on;
+}
+
+// The file `name` of the folder `folder` (its canonical path) open as `dir`, of the forms of work files, noted among
+// the folder's leftovers, but where no start of this user moves it while it stays so: another user's, or one the
+// trash refuses (noted in the scan's trashRefusals with the system's error). No journal under another name matters for
+// it, so it neither bounds the search nor makes it whole.
+void noteLeftover(JournalScan::Cache& cache, const QString& folder, DIR* dir, const char* name,
+                  JournalScan::Cache::Leftovers* leftovers) {
     struct stat st {};
     if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (unmovedPassedOver() && S_ISREG(st.st_mode)) {
+        if (platform::isOtherUsersFile(st)) return;
+        const QPair<QString, quint64> trash{folder, quint64(st.st_dev)};
+        auto refusal = cache.trashOfFolder.find(trash);
+        if (refusal == cache.trashOfFolder.end())
+            refusal = cache.trashOfFolder.insert(trash, platform::knownRefusal(::dirfd(dir), folder, st));
+        if (*refusal != 0) {
+            cache.trashRefusals.insert(savejournal::identityOf(st), *refusal);
+            return;
+        }
+    }
     leftovers->oldest = older(leftovers->oldest, nanosecondsOf(st.st_mtim));
     leftovers->files.emplace_back(name, st);
 }
 
-// The files of the forms of work files in the folder open as `dir`.
-JournalScan::Cache::Leftovers workFilesIn(DIR* dir) {
+// The files of the forms of work files in the folder `folder` open as `dir`.
+JournalScan::Cache::Leftovers workFilesIn(JournalScan::Cache& cache, const QString& folder, DIR* dir) {
     JournalScan::Cache::Leftovers leftovers;
     while (const struct dirent* d = ::readdir(dir))
-        if (isWorkFileName(d->d_name)) noteLeftover(dir, d->d_name, &leftovers);
+        if (isWorkFileName(d->d_name)) noteLeftover(cache, folder, dir, d->d_name, &leftovers);
     return leftovers;
 }
 
@@ -240,7 +269,8 @@ JournalListing listJournals(const QString& folder, JournalScan& scan) {
             }
         }
         if (!search) continue;
-        if (countLeftovers && isWorkFileName(d->d_name)) noteLeftover(dir, d->d_name, &leftoversHere);
+        if (countLeftovers && isWorkFileName(d->d_name))
+            noteLeftover(scan.cache(), canonical, dir, d->d_name, &leftoversHere);
         if (!endsWith(d->d_name, length, ".PKD") && !endsWith(d->d_name, length, ".PCK") &&
             !endsWith(d->d_name, length, ".DBF") && !endsWith(d->d_name, length, ".CDX") &&
             (d->d_type == DT_REG || d->d_type == DT_UNKNOWN))
@@ -335,7 +365,7 @@ std::optional<qint64> JournalScan::renamedSince() {
         if (listed == cache_->leftovers.end()) {
             Cache::Leftovers here;
             if (DIR* dir = ::opendir(native(folder).constData())) {
-                here = workFilesIn(dir);
+                here = workFilesIn(*cache_, folder, dir);
                 ::closedir(dir);
             }
             listed = cache_->leftovers.insert(folder, std::move(here));
@@ -354,6 +384,7 @@ std::optional<qint64> JournalScan::renamedSince() {
 }
 
 void setRenamedJournalSearch(bool on) { savejournal::renamedJournalSearch() = on; }
+void setUnmovedLeftoversPassedOver(bool on) { unmovedPassedOver() = on; }
 
 QString programJournalFolder() { return programState().CDATADIR; }
 
@@ -491,6 +522,10 @@ bool JournalledFiles::names(const QString& fileName, const struct stat& file) co
     return names_.contains(fileName) || identities_.contains({quint64(file.st_dev), quint64(file.st_ino)});
 }
 
+int JournalledFiles::trashRefusal(const struct stat& file) const {
+    return trashRefusals_.value({quint64(file.st_dev), quint64(file.st_ino)}, 0);
+}
+
 void JournalledFiles::add(const QString& path, quint64 device, quint64 inode) {
     names_.insert(savejournal::fileNameOf(path));
     if (inode != 0) identities_.insert({device, inode});
@@ -560,7 +595,13 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
     auto& built = reads.cache().journalled;
     const qsizetype doneWith = reads.cache().doneWith.size();
     const std::optional<qint64> since = savejournal::renamedJournalSearch() ? reads.renamedSince() : std::nullopt;
-    if (built && built->folders == key && built->doneWith == doneWith && built->since == since) return built->files;
+    // The leftovers the scan passed over as the trash refuses them, as it decided them.
+    const auto withRefusals = [&reads](JournalledFiles files) {
+        files.trashRefusals_ = reads.cache().trashRefusals;
+        return files;
+    };
+    if (built && built->folders == key && built->doneWith == doneWith && built->since == since)
+        return withRefusals(built->files);
     JournalledFiles named;
     for (const QString& folder : listed) {
         const savejournal::JournalListing listing = savejournal::listJournals(folder, reads);
@@ -604,5 +645,5 @@ JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan) {
         }
     }
     built = JournalScan::Cache::Built{key, doneWith, since, named};
-    return named;
+    return withRefusals(named);
 }

@@ -23,19 +23,22 @@
 // whose first bytes were found no journal's is not opened again in the same run while it stays as it is (its
 // change time too). A step given none reads with a scan of its own.
 //
-// A journal under another name (renamed, given a report's name, or in the user root or the program folder) matters
-// only where a file it names stands: its work and kept files, of the forms of work files (core/tables/work_files.h).
-// So such files are looked for only while a file of those forms stands in a folder the steps search (the folders
-// where journals are looked for and those the steps clean, searchLeftoversIn), and of them only a regular file of a
-// journal's size whose name is none of the program's data files (.PKD, .PCK, .DBF, .CDX; a report beside a formula
-// is one). The search is bounded by time while every leftover is explained: of those files only one last changed
-// no earlier than the oldest leftover is opened (a journal is written after every file it names took its contents: a
-// work file is built, a kept file is the old file itself, before the journal). A leftover that no journal the bounded
-// search finds names, and that no other open holds (a save in progress holds its own), is one a clean-up would move
-// to the trash: then every step of the scan searches every folder where journals are looked for (searchJournalsIn)
-// whole, whatever the files' times (a journal copied with its time from an older copy, restored from a backup;
-// leftovers given newer times by a sync). Such a file is read no further than its first bytes unless they are a
-// journal's, and a file passed over is not looked at again by a later step of the scan.
+// A journal under another name (renamed, given a report's name, or in the user root or the program folder) matters only
+// where a file it names stands that a start of this user may move: its work and kept files, of the forms of work files
+// (core/tables/work_files.h), but another user's (platform/file_owner.h), which no start of this user moves, and one
+// the trash refuses as the system tells it before anything moves (platform::knownRefusal), which the clean-up after the
+// scan tells as refused without trying it (JournalledFiles::trashRefusal). So such files are looked for only while such
+// a leftover stands in a folder the steps search (the folders where journals are looked for and those the steps clean,
+// searchLeftoversIn), and of them only a regular file of a journal's size whose name is none of the program's data
+// files (.PKD, .PCK, .DBF, .CDX; a report beside a formula is one). The search is bounded by time while every leftover
+// is explained: of those files only one last changed no earlier than the oldest leftover is opened (a journal is
+// written after every file it names took its contents: a work file is built, a kept file is the old file itself, before
+// the journal). A leftover that no journal the bounded search finds names, and that no other open holds (a save in
+// progress holds its own), is one a clean-up would move to the trash: then every step of the scan searches every folder
+// where journals are looked for (searchJournalsIn) whole, whatever the files' times (a journal copied with its time
+// from an older copy, restored from a backup; leftovers given newer times by a sync). Such a file is read no further
+// than its first bytes unless they are a journal's, and a file passed over is not looked at again by a later step of
+// the scan.
 class JournalScan {
 public:
     JournalScan();
@@ -54,11 +57,12 @@ public:
     // Folders where journals are looked for (each step lists its own too): those searched whole where a leftover is
     // not explained. They are searched for leftovers as well.
     void searchJournalsIn(const QStringList& folders);
-    // The modification time (nanoseconds since 1970) from which a file under another name is opened: nullopt where
-    // no file of the forms of work files stands in the folders searched for leftovers (none is opened); the oldest of
-    // them, less what a coarse clock may round, while every one is explained (above); else the earliest time there is
-    // (every such file is opened). Decided once per scan, before its first use, by the bounded search of the folders
-    // where journals are looked for; again where a folder searched for leftovers is added after a bounded answer.
+    // The modification time (nanoseconds since 1970) from which a file under another name is opened: nullopt where no
+    // leftover that a start of this user may move stands in the folders searched for leftovers (none is opened); the
+    // oldest of them, less what a coarse clock may round, while every one is explained (above); else the earliest time
+    // there is (every such file is opened). Decided once per scan, before its first use, by the bounded search of the
+    // folders where journals are looked for; again where a folder searched for leftovers is added after a bounded
+    // answer.
     std::optional<qint64> renamedSince();
 
 private:
@@ -68,6 +72,9 @@ private:
 // For benchmarks: the start as it was before the search for journals under changed names and outside the
 // data folder (off: only the journals' own names are looked for).
 void setRenamedJournalSearch(bool on);
+// For benchmarks: the search as it was before a leftover that no start of this user moves (another user's, one the
+// trash refuses) was passed over (off: it bounds the search, and makes it whole where no journal found names it).
+void setUnmovedLeftoversPassedOver(bool on);
 // The files this run found to be no journal forgotten, as at the start of a run (for benchmarks: a start is the
 // first search of its run; the opening of a set after it opens no file found so again while it stays as it is).
 void forgetFilesSearched();
@@ -116,8 +123,14 @@ public:
     // journal's bytes alone. A brand-new data folder has no file beside which one stands. Files of other kinds: none
     // (a save writes set and formula files only).
     QStringList journalsThatMayName(const QString& path) const;
+    // The system's error by which the trash refuses the leftover looked at as `file`, as the scan that built these
+    // found it before anything moved (JournalScan: such a leftover does not make the search whole); 0 for any other.
+    // The clean-up tells it as refused and does not try it: the search was not made whole for it.
+    int trashRefusal(const struct stat& file) const;
 
 private:
+    friend JournalledFiles journalledFiles(const QStringList& folders, JournalScan* scan);
+    QMap<QPair<quint64, quint64>, int> trashRefusals_;
     QSet<QString> names_;
     QSet<QPair<quint64, quint64>> identities_;
     QMap<QString, QStringList> targets_;

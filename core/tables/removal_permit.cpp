@@ -229,6 +229,12 @@ void disposeOfLeftover(int opened, const QString& folder, const QString& name, c
     struct stat free {};
     const int fd = openFreeFile(opened, name, &free);
     if (fd < 0) return;
+    // One the scan found the trash refuses did not make its search whole: it stays, told as refused.
+    if (const int refusal = journalled.trashRefusal(free); refusal != 0) {
+        ::close(fd);
+        outcome->notTrashed.insert(path, platform::systemErrorText(refusal));
+        return;
+    }
     const QString secondOf = secondNameOf(opened, name, free);
     const platform::TrashMove move = platform::moveToTrash(opened, folder, name, free);
     ::close(fd);

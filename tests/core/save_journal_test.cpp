@@ -2745,12 +2745,17 @@ TEST_F(SaveJournalTest, TheLookAtANamesBytesPassesOverNoWorkFile) {
         EXPECT_FALSE(savejournal::mayBeWorkFileName(name)) << name;
 }
 
-// A journal under another name matters only where a file of the forms of work files stands. A start (and a set's
-// opening) where none stands in the folders it searches opens no report and no other file under another name; where
-// one stands and is explained (a journal names it, or a save in progress holds it), it opens only the files changed
-// since the oldest of them: none where the leftover is newer than every report, each once where it is older (and a
-// journal given a report's name among them is found); where one is not, it opens each report once, whatever its time.
+// A journal under another name matters only where a file of the forms of work files stands that a start of this user
+// may move. A start (and a set's opening) where none stands in the folders it searches opens no report and no other
+// file under another name, and with nothing to take up no file of the set either; where one stands and is explained (a
+// journal names it, or a save in progress holds it), it opens only the files changed since the oldest of them: none
+// where the leftover is newer than every report, each once where it is older (and a journal given a report's name
+// among them is found); where one is not, it opens each report once, whatever its time. Another user's leftover, and
+// one the trash refuses, are none a start of this user moves: two starts in a row open no report and leave it, told;
+// once this user's start may move it, every report is opened before it goes to the trash.
 TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
+    ASSERT_EQ(::geteuid(), 0u) << "the test runs as root, to give a file to another user";
+    const ScopedDesktop scoped;
     QTemporaryDir root, program, setFolder;
     ScopedProgramFolders folders;
     folders.dataDir(folder()).userRoot(root.path()).programDir(program.path());
@@ -2774,12 +2779,14 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
 
     const auto opened = [this](const std::function<void()>& steps) { return openedDuring(folder(), steps); };
     QList<InterruptedSave> saves;
+    LeftoverFiles cleaned;
     const auto start = [&] {
         forgetFilesSearched();
         JournalScan scan;
         scan.searchLeftoversIn(foldersCleanedAtStart());
         saves = takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
-        removeWorkFilesAtStart({}, {}, &scan);
+        cleaned = {};
+        removeWorkFilesAtStart({}, {}, &scan, &cleaned);
     };
     const auto opening = [&] {
         forgetFilesSearched();
@@ -2788,12 +2795,18 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
         saves = takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
         removeWorkFilesOf(setFolder.filePath("BASKA.PCK"), &scan);
     };
-    const auto reportsOpened = [this](const QMap<QString, int>& names) {
+    // The reports opened, each once at most; no formula opened, nor any file of the set but where a save is taken up
+    // (`takesUp`).
+    const auto reportsOpened = [this](const QMap<QString, int>& names, bool takesUp = false) {
         int reports = 0;
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
-            // A save's own files are looked at for what they hold, its journal read once more under the locks as
-            // the proof of what it names, and a leftover looked at for its hold.
-            if (this->names.contains(it.key()) || isSaveJournalName(it.key()) || it.key().contains(".tmp")) continue;
+            // A leftover is looked at for its hold.
+            if (it.key().contains(".tmp")) continue;
+            // A save taken up: its own files are looked at for what they hold, its journal read once more under the
+            // locks as the proof of what it names.
+            if (takesUp && (this->names.contains(it.key()) || isSaveJournalName(it.key()))) continue;
+            EXPECT_FALSE(this->names.contains(it.key()) || isSaveJournalName(it.key()))
+                << "a file of the set opened with nothing to take up: " << it.key().toStdString();
             EXPECT_FALSE(it.key().endsWith(".PKD")) << "a formula opened: " << it.key().toStdString();
             EXPECT_EQ(it.value(), 1) << it.key().toStdString();
             if (it.key().endsWith(".TXT")) ++reports;
@@ -2806,7 +2819,7 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
     EXPECT_EQ(reportsOpened(opened(opening)), 0) << "no leftover beside the set file";
     // A save cut short, its journal under its own name: its work and kept files, newer than every report, are named.
     killedAt("rename F1.PKD");
-    EXPECT_EQ(reportsOpened(opened(start)), 0) << "leftovers a journal names";
+    EXPECT_EQ(reportsOpened(opened(start), true), 0) << "leftovers a journal names";
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Finished);
     // A work file that nothing holds and no journal names, newer than every report.
@@ -2815,6 +2828,81 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
     EXPECT_TRUE(saves.isEmpty());
     // Gone to the trash, or kept where the old journal under a report's name records the number the disk gave it again.
     QFile::remove(path("K1.PKD.tmpAb12Cd"));
+
+    // A leftover no start of this user moves, older than every report.
+    const QString unmoved = path("K2.PKD.tmpQw34Er"), trash = scoped.desktop.filePath("data/Trash");
+    const auto giveTo = [](const QString& file, uid_t owner) {
+        return ::lchown(QFile::encodeName(file).constData(), owner, ::getegid()) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> make, lift;
+        std::function<QString()> told;  // what the start told of it
+        QString expected;
+    } unmovedRows[] = {
+        {"another user's", [&] { return giveTo(unmoved, 65534); }, [&] { return giveTo(unmoved, ::geteuid()); },
+         [&] { return cleaned.others.join('\n'); }, unmoved},
+        {"the trash refuses it (its folder another user's)",
+         [&] { return QDir().mkpath(trash) && giveTo(trash, 65534); }, [&] { return giveTo(trash, ::geteuid()); },
+         [&] { return cleaned.notTrashed.value(unmoved); }, platform::systemErrorText(EPERM)},
+    };
+    const std::optional<savejournal::Journal> underAReportsName = savejournal::parseJournal(journalBytes);
+    ASSERT_TRUE(underAReportsName);
+    const struct timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    for (const auto& r : unmovedRows) {
+        SCOPED_TRACE(r.name);
+        // Of a number the journal under a report's name does not record (the disk gives freed numbers again).
+        QStringList spares;
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 20);
+            ASSERT_TRUE(writeBytes(unmoved, old_["F1.PKD"]));
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(unmoved).constData(), &st), 0);
+            const quint64 inode = st.st_ino;
+            const bool recorded = std::any_of(underAReportsName->files.cbegin(), underAReportsName->files.cend(),
+                                              [inode](const savejournal::JournalFile& f) {
+                                                  return f.workInode == inode || f.keptInode == inode;
+                                              });
+            if (!recorded) break;
+            spares.append(unmoved + QString::number(attempt));
+            ASSERT_TRUE(QFile::rename(unmoved, spares.last()));
+        }
+        for (const QString& spare : spares) QFile::remove(spare);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(unmoved).constData(), twoHoursAgo, 0), 0);
+        ASSERT_TRUE(r.make());
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(reportsOpened(opened(start)), 0) << "a leftover no start of this user moves";
+            EXPECT_TRUE(saves.isEmpty());
+            EXPECT_EQ(readBytes(unmoved), old_["F1.PKD"]) << "it stays";
+            EXPECT_EQ(r.told(), r.expected);
+            EXPECT_TRUE(cleaned.trashed.isEmpty());
+        }
+        // This user's start may move it now: the search is whole before it goes to the trash.
+        ASSERT_TRUE(r.lift());
+        EXPECT_EQ(reportsOpened(opened(start)), 50) << "every report opened once";
+        EXPECT_EQ(cleaned.trashed, QStringList{unmoved});
+        EXPECT_FALSE(QFileInfo::exists(unmoved));
+    }
+    {
+        // The trash refuses while a start searches and would take the file by its clean-up: the search was not made
+        // whole for it, so it stays, told as refused.
+        ASSERT_TRUE(writeBytes(unmoved, old_["F1.PKD"]));
+        ASSERT_TRUE(giveTo(trash, 65534));
+        forgetFilesSearched();
+        JournalScan scan;
+        scan.searchLeftoversIn(foldersCleanedAtStart());
+        const auto takeUp = [&] {
+            saves = takeUpSavesWithoutTelling(programJournalFolder(), programJournalFoldersElsewhere(), &scan);
+        };
+        EXPECT_EQ(reportsOpened(opened(takeUp)), 0);
+        ASSERT_TRUE(giveTo(trash, ::geteuid()));
+        cleaned = {};
+        EXPECT_EQ(reportsOpened(opened([&] { removeWorkFilesAtStart({}, {}, &scan, &cleaned); })), 0);
+        EXPECT_EQ(readBytes(unmoved), old_["F1.PKD"]);
+        EXPECT_EQ(cleaned.notTrashed.value(unmoved), platform::systemErrorText(EPERM));
+        ASSERT_TRUE(QFile::remove(unmoved));
+    }
     {
         // A save in progress of another program holds its work file, newer than every report, in Temp_Data.
         QString error;
