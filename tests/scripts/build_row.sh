@@ -7,7 +7,7 @@
 #   <SIGNAL>-alone  holds a status line of ninja ("out_held": that text), the signal goes to the
 #   INT-ignored     command's process group, or to the command's own process alone; with INT-ignored
 #                   the command starts with SIGINT ignored, as a background job of a script does, and
-#                   SIGINT goes to its process group. "signal" is then logged in $PREFIX_LOG;
+#                   SIGINT goes to its process group. "signal" is logged in $PREFIX_LOG once it is sent;
 #   tty             on a terminal of its own (script), the held compile released once the text shown
 #                   holds a status line ("out_held");
 #   tty-INT         on a terminal of its own, a Ctrl-C typed on it once the held compile is held and the
@@ -113,13 +113,15 @@ cp "$row/out" "$row/out_held"
 case "$how" in
   tty) touch "$row/release" ;;
   *-group|*-alone|*-ignored|tty-INT)
-    echo "signal" >>"$PREFIX_LOG"
     {
       case "$how" in
         tty-INT) printf '\003' >&4 ;;
         *-alone) kill -s "${how%-*}" -- "$pid" ;;
         *) kill -s "${how%-*}" -- "-$pid" ;;
       esac
+      # Logged once the signal is sent: a compile that a step started between a line written before it and
+      # the signal itself started before the signal, not after.
+      echo "signal" >>"$PREFIX_LOG"
       tries=0
       while kill -0 "$pid" && [ "$tries" -lt 600 ]; do
         sleep 0.1
