@@ -1038,7 +1038,8 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
 // version, or its set file moved elsewhere by the user: the starts tell the set half new (or ask for its set file). The
 // user then opens the set in the program (where its set file lies) and saves it whole: every formula at the cut save's
 // price, so that each file holds the very bytes the cut save would have written, or the first alone (the others at
-// another price). Run whole, and killed at each of its steps (a real child, SIGKILL; the rows of a journal read whole
+// another price), or nothing changed (every file holds already what the save would write: the user takes the set as it
+// stands for whole). Run whole, and killed at each of its steps (a real child, SIGKILL; the rows of a journal read whole
 // run whole only): where that save ended whole (the next start finishing the save's own journal first), the next start
 // tells the earlier journal once as ended by it, its box saying so whole, and moves the journal to the trash with what
 // it named; no later start or opening tells anything; where it did not end, the next start tells the set half new as
@@ -1090,6 +1091,9 @@ TEST_F(SetCrashTest, AWholeSaveOfTheSetInTheProgramEndsWhatAnEarlierJournalTells
         {"every formula at the cut save's price", {}, "55.000, 55.000, 55.000"},
         {"the first formula alone at it", {"--price-of", "F2=77", "--price-of", "F3=77"}, "55.000, 77.000, 77.000"},
         {"every formula at it, then the last written back alone", {}, "55.000, 55.000, 99.000", true},
+        // "Kaydet" of the set as it stands, half new: nothing to write, every file holding what the save would write.
+        {"nothing changed: the set saved as it stands", {"--price-of", "F1=10", "--price-of", "F2=10", "--price-of", "F3=10"},
+         "10.000, 10.000, 10.000"},
     };
     const QString halfNewState = kNewSetState.section(", ", 0, 2) + ", 10.000, 10.000, 10.000";
     const auto inTrash = [this](const QByteArray& bytes) { return trashed().contains(bytes); };
@@ -1103,7 +1107,8 @@ TEST_F(SetCrashTest, AWholeSaveOfTheSetInTheProgramEndsWhatAnEarlierJournalTells
             int steps = 0;
             QStringList stepNames;
             QStringList outcomes, expected;
-            for (int n = 0; n <= steps; n = n == 0 ? int(stepNames.indexOf("whole ahead")) + 1 : n + 1) {
+            // Killed before each step from the note ahead of its renames on.
+            for (int n = 0; n <= steps; n = n == 0 ? std::max(1, int(stepNames.indexOf("whole ahead")) + 1) : n + 1) {
                 if (n > 0 && !(row.killed && &save == &saves[0])) break;
                 SCOPED_TRACE(n);
                 QDir(programState().CDATADIR).removeRecursively();
@@ -1141,7 +1146,9 @@ TEST_F(SetCrashTest, AWholeSaveOfTheSetInTheProgramEndsWhatAnEarlierJournalTells
                     for (const QString& line : user.out.split('\n'))
                         if (line.startsWith("STEP ")) stepNames.append(line.section(' ', 2));
                     steps = int(stepNames.size());
-                    ASSERT_TRUE(stepNames.contains("whole ahead") && stepNames.last() == "whole") << stepNames.join(", ").toStdString();
+                    // Noted ahead where it renames a file, and at its end.
+                    ASSERT_EQ(stepNames.contains("whole ahead"), stepNames.contains("rename F1.PKD")) << stepNames.join(", ").toStdString();
+                    ASSERT_EQ(stepNames.value(steps - 1), "whole") << stepNames.join(", ").toStdString();
                     // The opening told it with what ends it.
                     EXPECT_TRUE(user.out.contains(QString(kWholeSaveEnds).replace('\n', '|'))) << user.out.toStdString();
                     // A later write of one formula alone: the set the user saved whole changes, and the journal stays
