@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <optional>
+
 #include "core/program_state.h"
 #include "core/set/aggregate_table.h"
 #include "core/set/formula_object.h"
@@ -14,6 +17,9 @@
 #include "core/text/file_functions.h"
 #include "core/text/messages.h"
 #include "multimix/set_building.h"
+#include "platform/bare_name.h"
+#include "platform/file_identity.h"
+#include "platform/same_file.h"
 
 namespace multimix {
 
@@ -82,6 +88,7 @@ public:
         for (;;) {
             QList<FileReplacement> files;
             for (const Member& m : members_) files.append(m.file);
+            noteWholeSaveAhead();
             const GroupReplace replaced =
                 replaceFilesAsOne(files, {programState().CDATADIR, setPath()}, setSaveProbe());
             if (replaced.kind == GroupReplace::Kind::Replaced) {
@@ -132,6 +139,7 @@ public:
             return false;
         }
         if (save_.formulas) s_.LFORMULDEG = cancelled_;
+        if (!cancelled_) noteWholeSaveEnded();
         return !cancelled_;
     }
 
@@ -283,6 +291,60 @@ private:
         }
     }
 
+    // A save of the whole set ends what the journals of the set its opening told still tell
+    // (core/tables/whole_save_notes.h). Before the first rename: every file of the set with what it holds once the save
+    // ends (a file it writes: its built copy's contents; any other: its own, where it holds what the set or its formula
+    // holds as saved), noted in them; none where the save does not cover the whole set (a file of it holds other than
+    // the set's, or a formula is written alone after the others).
+    void noteWholeSaveAhead() {
+        wholeSet_.reset();
+        const QString set = setPath();
+        if (save_.setFile == SetSave::SetFile::New || set.isEmpty() || !s_.OSETFILE || !savejournal::hasToldJournals(set) ||
+            !later_.isEmpty())
+            return;
+        const auto written = [this](Member::Kind kind, int formula) -> const Member* {
+            for (const Member& m : members_)
+                if (m.kind == kind && (kind != Member::Kind::Formula || m.formula == formula)) return &m;
+            return nullptr;
+        };
+        const auto holding = [](const QString& target, const QString& contents) {
+            return savejournal::WholeSaveFile{savejournal::journalPathOf(target), savejournal::namedFileDigest(contents)};
+        };
+        QList<savejournal::WholeSaveFile> files;
+        // The set file not written holds the set: the set is what the file held when read, and the file is still that.
+        const platform::FileIdentity& read = released_ ? openKnown_ : s_.OSETFILE->knownIdentity;
+        if (const Member* m = written(Member::Kind::OpenSetFile, -1))
+            files.append(holding(m->file.target, m->file.workFile));
+        else if (!setDiffersFromRead(s_) && platform::FileIdentity::of(set).sameContent(read))
+            files.append(holding(platform::replacementTarget(set), platform::replacementTarget(set)));
+        else
+            return;
+        for (int i = 0; i < s_.AFORMULSET.size(); ++i) {
+            if (const Member* m = written(Member::Kind::Formula, i)) {
+                files.append(holding(m->file.target, m->file.workFile));
+                continue;
+            }
+            const std::shared_ptr<SFORMULAREAD> o = i < s_.AFORMULOBJ.size() ? s_.AFORMULOBJ[i] : nullptr;
+            const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, s_.AFORMULSET[i].DFPAN);
+            if (!o || !path || o->differsFromFile() || !platform::FileIdentity::of(*path).sameContent(o->OFIDENTITY)) return;
+            files.append(holding(platform::replacementTarget(*path), platform::replacementTarget(*path)));
+        }
+        if (std::any_of(files.cbegin(), files.cend(), [](const auto& f) { return f.digest.isEmpty() || f.digest == savejournal::kNone; }))
+            return;
+        wholeSet_ = files;
+        if (members_.isEmpty()) return;
+        setSaveProbe()(QStringLiteral("whole ahead"));
+        savejournal::noteWholeSave(set, files, false);
+    }
+    // Once the save ended with every file of the set holding what it noted ahead: its end.
+    void noteWholeSaveEnded() {
+        if (!wholeSet_ || !later_.isEmpty()) return;
+        for (const savejournal::WholeSaveFile& f : *wholeSet_)
+            if (savejournal::namedFileDigest(f.path) != f.digest) return;
+        setSaveProbe()(QStringLiteral("whole"));
+        savejournal::noteWholeSave(setPath(), *wholeSet_, true);
+    }
+
     // The save stops: its copies go (but those its kept journal keeps), the set file is open again as it was.
     bool abandon() {
         for (const Member& m : members_) removeOwnWorkFile(m.file.hold);
@@ -322,6 +384,7 @@ private:
     QList<Member> members_;
     QList<int> later_;
     QStringList failures_;
+    std::optional<QList<savejournal::WholeSaveFile>> wholeSet_;  // the whole set as this save leaves it (above)
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/tables/journal_format.h"
 #include "core/tables/journal_takeup.h"
 #include "core/tables/removal_permit.h"
+#include "core/tables/whole_save_notes.h"
 #include "platform/message_service.h"
 #include "platform/same_file.h"
 
@@ -82,9 +83,11 @@ QStringList nativePaths(const QStringList& paths) {
 
 bool isWhole(const InterruptedSave& save) { return isWholeSet(save); }
 
-// Whether the box lists what each file of a save left as it is holds: its set is not whole as far as its journal
-// could be read.
+// Whether the set of a save left as it is is not whole, as far as its journal could be read.
 bool stateShown(const InterruptedSave& save) { return (save.stateKnown || save.partlyRead) && !isWhole(save); }
+// Whether the box lists what each file of a save left as it is holds: its set is not whole, or its journal is damaged
+// (its lines that can be read tell what the files they name hold, whatever a line that cannot be read hides).
+bool listsShown(const InterruptedSave& save) { return stateShown(save) || save.partlyRead; }
 
 // The sentence on the set of a refused save: whole, or not.
 QString stateSentence(const InterruptedSave& save, const QString& set) {
@@ -200,8 +203,29 @@ void listHeld(SavesText& text, const QStringList& written, const QStringList& ke
 
 // The lists of what each file of a save left as it is holds.
 void listState(SavesText& text, const InterruptedSave& save) {
-    if (!stateShown(save)) return;
+    if (!listsShown(save)) return;
     listHeld(text, save.written, save.keptOld, save.changedElsewhere, save.newBeside, save.oldBeside);
+}
+
+// Work and kept files of a journal, each with what it holds by the journal's lines that can be read (`holds`): of which
+// file, the save's new contents, the old ones, or neither; one no such line names, that its contents cannot be told.
+QStringList withWhatTheyHold(const QStringList& paths, const QMap<QString, std::pair<QString, InterruptedSave::Holds>>& holds) {
+    QStringList shown;
+    for (const QString& path : paths) {
+        QString what = QStringLiteral("ne tuttuğu günlüğün okunabilen satırlarından bilinmiyor");
+        if (const auto held = holds.find(path); held != holds.cend()) {
+            switch (held->second) {
+            case InterruptedSave::Holds::New: what = QStringLiteral(" dosyasının bu kayıttaki yeni içeriği"); break;
+            case InterruptedSave::Holds::Old: what = QStringLiteral(" dosyasının kayıttan önceki içeriği"); break;
+            case InterruptedSave::Holds::Neither:
+                what = QStringLiteral(" dosyasının ne bu kayıttaki yeni ne kayıttan önceki içeriği");
+                break;
+            }
+            what = shownName(held->first) + what;
+        }
+        shown.append(QDir::toNativeSeparators(path) + QStringLiteral(" (") + what + QLatin1Char(')'));
+    }
+    return shown;
 }
 
 // Files (paths, or labels) each with the system's reason it gave for them, where it gave one: "<file> (<reason>)".
@@ -223,6 +247,7 @@ int boxRank(InterruptedSave::Kind kind) {
     case InterruptedSave::Kind::FileAway: return 2;
     case InterruptedSave::Kind::FolderAway: return 2;
     case InterruptedSave::Kind::Empty: return 3;
+    case InterruptedSave::Kind::Ended: return 3;
     case InterruptedSave::Kind::Newer: return 4;
     case InterruptedSave::Kind::Refused: return 4;
     case InterruptedSave::Kind::LeftAlone: return 5;
@@ -309,6 +334,23 @@ QString setAwaySentence(const InterruptedSave& save) {
            QStringLiteral(" yerinde yok; bu kayıt onu yazmadığı için kayıt onsuz ele alındı.");
 }
 
+// Whether the user's own save of the whole set in this program ends a journal (core/tables/whole_save_notes.h): one
+// whose set may be half new as this box tells it, which the opening of that set tells again and so makes known to
+// that save; not one waiting for a folder away (that folder may hold another copy of the set).
+bool endsByWholeSave(const InterruptedSave& save) {
+    return mayBeHalfNew(save) && save.kind != InterruptedSave::Kind::FolderAway && !save.readBytes.isEmpty();
+}
+
+// The paragraph on what ends such a journal, after which the first start or opening tells it once, the journal going to
+// the trash (empty for any other journal).
+QString wholeSaveEnds(const InterruptedSave& save) {
+    if (!endsByWholeSave(save)) return {};
+    return QStringLiteral("Seti bu programda açıp Kaydet ile bütün olarak kaydettiğinizde (set dosyası ve formüllerinin "
+                          "hepsi kaydınızın içeriğini tuttuğunda) bu kayıt sona erer: ondan sonraki ilk açılış bunu bir "
+                          "kez söyler ve günlüğü masaüstünün çöp kutusuna taşır; adlandırdığı çalışma dosyalarını ve "
+                          "kopyaları da programın açılışı çöp kutusuna taşır.");
+}
+
 // A complete journal finished: what took the new contents, and what could not. Said finished only where every
 // file that did not take them was changed by another program or save since (whose contents stay), said not to
 // be in place where none took them, and said not finished where new contents wait in their work files.
@@ -340,6 +382,7 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
                                           "içeriklerini tutmuyor.")
                          : QString());
     text.paragraph(opening + setAwaySentence(save));
+    text.continueParagraph(wholeSaveEnds(save));
     text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
@@ -376,6 +419,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
                                          "silmeyin ve taşımayın: sistemin verdiği nedeni giderdikten sonra programı "
                                          "yeniden açın, kayıt geri alınır.")) +
                    setAwaySentence(save));
+    text.continueParagraph(wholeSaveEnds(save));
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
@@ -383,6 +427,12 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
     text.list(QStringLiteral("Denetlendikten sonra yerlerine başka bir dosya konduğu için geri konamayanlar:"),
               save.swapped);
     text.list(QStringLiteral("Bu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:"), nativePaths(save.newSetAside));
+    text.list(QStringLiteral("Başarısız olan kaydın yerlerine koyup sonra eski içeriklerini kendisi geri koyduğu "
+                             "dosyalar; bu kaydın onlara yazdığı yeni içerikler hiçbir dosyada yok:"),
+              save.newPutBack);
+    text.list(QStringLiteral("Yeni içeriklerini tutan çalışma dosyası bulunamadığı için bu kaydın onlara yazdığı yeni "
+                             "içerikler hiçbir dosyada olmayanlar:"),
+              save.newNowhere);
     text.list(kNewOnlyInWorkHeading, withCauses(save.newInWork, save.causes));
     text.list(kNewAwayHeading, nativePaths(save.newAway));
     text.list(copyMayBeNewHeading(save), nativePaths(save.copyMayBeNew));
@@ -395,6 +445,13 @@ bool lookedAtAgain(const InterruptedSave& save) {
            (!save.keptInPlace && !save.movedTo.isEmpty() && save.giveIn.isEmpty() &&
             (save.nameToGive.isEmpty() || save.nameToGive == fileNameOf(save.journal)) &&
             isSaveJournalName(fileNameOf(save.journal)));
+}
+
+// Whether later starts tell a refused journal again, while its set may be half new (mayBeHalfNew): one set aside (under
+// its own name, another name, or outside the data folder) whose files' state the box could tell.
+bool toldAgain(const InterruptedSave& save) {
+    return save.kind == InterruptedSave::Kind::Refused && (save.stateKnown || save.partlyRead) && !save.keptInPlace &&
+           (save.setAside || !save.movedTo.isEmpty());
 }
 
 // Where a refused journal was set aside, and whether a start takes it up again: one every start looks at again is
@@ -418,20 +475,31 @@ QString asideSentence(const InterruptedSave& save) {
     const QFileInfo aside(save.movedTo);
     return QStringLiteral("; günlük ") + shownName(QDir::toNativeSeparators(aside.absolutePath())) +
            QStringLiteral(" klasöründe ") + shownName(aside.fileName()) + QStringLiteral(" adıyla kenara alındı") +
-           (lookedAtAgain(save) || !save.nameToGive.isEmpty() ? QStringLiteral(".")
-                                                              : QStringLiteral("; hiçbir program onu bir daha ele almaz."));
+           (lookedAtAgain(save) || !save.nameToGive.isEmpty() || toldAgain(save)
+                ? QStringLiteral(".")
+                : QStringLiteral("; hiçbir program onu bir daha ele almaz."));
 }
 
 // The paragraph of a journal every start looks at again; empty for any other. A later start tells one it cannot
-// trust only while what it reads of the files shows the set may be half new (mayBeHalfNew): of a journal that tells
-// nothing of its files, nothing is promised.
+// take up only while what it reads of the files shows the set may be half new (mayBeHalfNew), and until the user's
+// own save of the whole set ends it: of a journal that tells nothing of its files, nothing is promised.
 QString againParagraph(const InterruptedSave& save) {
-    if (!lookedAtAgain(save)) return {};
-    if (!save.stateKnown && !save.partlyRead)
+    const QString whileSo = save.partlyRead && !save.everyFileRead
+                                ? QStringLiteral("okunamayan bir satırı setin bir dosyasını adlandırıyor olabileceğinden, "
+                                                 "set bütün görünse de")
+                                : QStringLiteral("dosyalarının bir kısmı bu kaydın yeni, bir kısmı kayıttan önceki "
+                                                 "içeriklerini tuttuğu sürece");
+    if (lookedAtAgain(save)) {
+        if (!save.stateKnown && !save.partlyRead)
+            return QStringLiteral("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde "
+                                  "kaydı ele alır.");
         return QStringLiteral("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı "
-                              "ele alır.");
-    return QStringLiteral("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele "
-                          "alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.");
+                              "ele alır; güvenemedikçe, ") +
+               whileSo + QStringLiteral(" bunu söyler.");
+    }
+    if (!toldAgain(save)) return {};
+    return QStringLiteral("Program bu günlüğü olduğu gibi ele almaz, ama her açılışı ona yeniden bakar ve ") + whileSo +
+           QStringLiteral(" bunu söyler.");
 }
 
 // A journal refused, in short paragraphs: what happened to it and the set's state; the ways to make the set whole,
@@ -474,12 +542,13 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
                                              "duruyor; onların başka kopyası yok.")
                             : QString()));
     text.continueParagraph(againParagraph(save));
+    text.continueParagraph(wholeSaveEnds(save));
     text.continueParagraph(waysParagraph(save, byHand));
     text.continueParagraph(ending.trimmed());
     // Each path once: those the lists of what the files hold name are not named again among the files left.
     QStringList listed;
     listState(text, save);
-    if (stateShown(save)) listed += save.newBeside + save.oldBeside;
+    if (listsShown(save)) listed += save.newBeside + save.oldBeside;
     if (waiting) {
         text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"),
                   nativePaths(save.newBeside));
@@ -491,9 +560,10 @@ void tellRefused(SavesText& text, const InterruptedSave& save, const QString& se
     for (const QString& file : save.leftInPlace)
         if (!listed.contains(file)) others.append(file);
     text.list(others.size() == save.leftInPlace.size()
-                  ? QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:")
-                  : QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar:"),
-              nativePaths(others));
+                  ? QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar (yanlarında ne tuttukları):")
+                  : QStringLiteral("Günlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar (yanlarında ne "
+                                   "tuttukları):"),
+              withWhatTheyHold(others, save.leftHolds));
 }
 
 // A journal kept whole until its folder, or a file it names, is back.
@@ -515,8 +585,28 @@ void tellAway(SavesText& text, const InterruptedSave& save, const QString& stem)
                    QStringLiteral(" başka bir yere aldıysanız, o adla başka bir dosya "
                                   "koymadan yerine geri koyun: programın bir sonraki açılışında kayıt ") +
                    then);
+    text.continueParagraph(wholeSaveEnds(save));
     listState(text, save);
     text.list(kNewAwayHeading, nativePaths(save.copyMayBeNew + save.newAway));
+}
+
+// A journal the user's own later save of its whole set ended: nothing of it done, the journal moved to the trash, what it
+// names left to the clean-up.
+void tellEnded(SavesText& text, const InterruptedSave& save, const QString& set, const QString& journal) {
+    const QFileInfo where(save.journal);
+    text.paragraph(journal + QStringLiteral(" kayıt günlüğü artık ele alınmıyor: ") + set + QStringLiteral(" seti ") +
+                   save.endedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
+                   QStringLiteral(" tarihinde bu programda bütün olarak kaydedildi; günlüğün kaydı ondan önceydi ve onu "
+                                  "tamamlamak ya da geri almak o kaydın üzerine yazardı. Hiçbir dosya değiştirilmedi; ") +
+                   (save.movedTo.isEmpty()
+                        ? QStringLiteral("günlük çöp kutusuna taşınamadı (") + save.reason + QStringLiteral("), ") +
+                              shownName(QDir::toNativeSeparators(where.absolutePath())) +
+                              QStringLiteral(" klasöründe duruyor: onu silebilirsiniz, yoksa programın bir sonraki "
+                                             "açılışı onu yeniden taşımayı dener.")
+                        : QStringLiteral("günlük masaüstünün çöp kutusuna taşındı (gerekirse oradan geri "
+                                         "alabilirsiniz).")) +
+                   QStringLiteral(" Adlandırdığı çalışma dosyalarını ve kopyaları da, başka bir günlük onları "
+                                  "adlandırmadıkça, programın açılışı çöp kutusuna taşır."));
 }
 
 // A journal of a newer program: kept where it is, with everything it may name.
@@ -669,6 +759,7 @@ QString boxText(const QList<InterruptedSave>& found, const LeftoverFiles& leftov
         switch (save.kind) {
         case InterruptedSave::Kind::Finished: tellFinished(text, save, stem); break;
         case InterruptedSave::Kind::Undone: tellUndone(text, save, stem); break;
+        case InterruptedSave::Kind::Ended: tellEnded(text, save, set, journal); break;
         case InterruptedSave::Kind::Empty:
             text.paragraph(journal + QStringLiteral(" kayıt günlüğü hiçbir dosya adlandırmıyor; hiçbir dosya "
                                                     "değiştirilmedi. Günlük silindi."));
@@ -763,6 +854,10 @@ void tellSaves(QWidget* owner, const QList<InterruptedSave>& saves, const Leftov
     for (const InterruptedSave& save : saves) {
         if (!openedSet.isEmpty() && savejournal::mayBeHalfNew(save) && savejournal::isOfSet(save, openedSet)) {
             untold.append(save);
+            // Known to a later save of this set, which ends it where it covers the whole set.
+            if (savejournal::endsByWholeSave(save))
+                savejournal::rememberToldAtOpening(openedSet, save.movedTo.isEmpty() ? save.journal : save.movedTo,
+                                                   save.readDevice, save.readInode, save.readBytes);
             continue;
         }
         // A journal set aside and refused again: what the box of its setting aside said stands for the whole start.
@@ -777,8 +872,9 @@ void tellSaves(QWidget* owner, const QList<InterruptedSave>& saves, const Leftov
         bool clean =
             fresh.notTrashed.isEmpty() && fresh.kept.isEmpty() && fresh.others.isEmpty() && heldBack.isEmpty();
         for (const InterruptedSave& save : untold)
-            clean = clean && save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
-                    save.changedElsewhere.isEmpty() && save.swapped.isEmpty() && save.newInWork.isEmpty();
+            clean = clean && ((save.kind == InterruptedSave::Kind::Finished && save.keptOld.isEmpty() &&
+                               save.changedElsewhere.isEmpty() && save.swapped.isEmpty() && save.newInWork.isEmpty()) ||
+                              (save.kind == InterruptedSave::Kind::Ended && !save.movedTo.isEmpty()));
         platform::MessageBoxRequest request{owner, QStringLiteral("Uyarı..."),
                                             savejournal::boxText(untold, fresh, heldBack),
                                             clean ? platform::mb::IconInformation : platform::mb::IconExclamation};

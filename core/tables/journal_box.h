@@ -33,7 +33,8 @@ QString savedFilesText(const QStringList& written, const QStringList& keptOld, c
 void tellTakenUpSaves(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
                       const QMap<QString, QStringList>& heldBack = {});
 // The same at the opening of the set file `setFile` (multimix/set_opening.cpp): what this start told already is told
-// again only of that set, where it may be half new (mayBeHalfNew, core/tables/journal_takeup.h).
+// again only of that set, where it may be half new (mayBeHalfNew, core/tables/journal_takeup.h); the journals told so
+// are kept for a later save of that whole set, which ends them (core/tables/whole_save_notes.h).
 void tellSavesAtOpening(QWidget* owner, const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
                         const QString& setFile);
 // A start begins: nothing of it told yet.

@@ -147,6 +147,12 @@ bool removeFolderTree(const QString& path);
 // Removes the file at `path` only while it is still the file that was read (same device and inode).
 bool removeReadFile(const QString& path, dev_t device, ino_t inode);
 
+// Appends `lines` (each ended by a line break) to the journal at `path` while it is still the file read as `read`
+// (the same device and inode, and nothing written to it since), and flushes it; where what was read does not end in
+// a line break (a note cut short by a crash, which readers pass over), one comes first. Never blocks, whatever the
+// name leads to by then. True when they were written whole and flushed.
+bool appendToJournal(const QString& path, const JournalRead& read, const QByteArray& lines);
+
 // Renames a file that cannot be taken up to "<name>.reddedildi" (with a number up to kMostMovedAside when
 // that name is taken; no file is ever replaced), so that no start takes it up again; the new name, empty
 // when it could not be renamed. When every such name is taken, the one the longest moved aside (of the

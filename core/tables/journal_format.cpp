@@ -113,12 +113,14 @@ qint64 savedAtOfNote(const QByteArray& line) {
     return parts[0].toLongLong() * 1000000000LL + parts[1].toLongLong();
 }
 
+// A time in a note: "<seconds>.<nine digits of nanoseconds>".
+QByteArray timeField(qint64 at) {
+    return QByteArray::number(at / 1000000000LL) + '.' + QByteArray::number(at % 1000000000LL).rightJustified(9, '0');
+}
+
 }  // namespace
 
-QByteArray savedAtNote(qint64 savedAt) {
-    return kSavedAtNote + QByteArray::number(savedAt / 1000000000LL) + '.' +
-           QByteArray::number(savedAt % 1000000000LL).rightJustified(9, '0') + '\n';
-}
+QByteArray savedAtNote(qint64 savedAt) { return kSavedAtNote + timeField(savedAt) + '\n'; }
 
 // The last line and the time, in one write: a reader of any version passes over the note after the last line.
 QByteArray journalMark(qsizetype count) {
@@ -150,6 +152,14 @@ QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Jour
                  QByteArray::number(f.inode) + '\n';
     return notes;
 }
+
+QByteArray wholeSaveAheadNote(qint64 at, const QList<WholeSaveFile>& files) {
+    QByteArray note = kWholeSaveAheadNote + timeField(at) + ' ' + QByteArray::number(files.size());
+    for (const WholeSaveFile& f : files) note += ' ' + encoded(f.path) + ' ' + f.digest.toLatin1();
+    return note + '\n';
+}
+
+QByteArray wholeSaveNote(qint64 at) { return kWholeSaveNote + timeField(at) + '\n'; }
 
 // The file a note "<prefix><n>" names (its place, below `files`); nullopt for a line that is no such note.
 std::optional<qsizetype> fileNoteOf(const QByteArray& line, const QByteArray& prefix, qsizetype files) {
@@ -185,6 +195,34 @@ void readEarlierNote(const QByteArray& line, Journal* journal) {
     f.device = identity[0].toULongLong(&device);
     f.inode = identity[1].toULongLong(&inode);
     if (device && inode && isWorkFileOf(f.path, f.target)) journal->earlierFiles.append(f);
+}
+
+std::optional<qint64> wholeSaveEndedAt(const QByteArray& bytes) {
+    std::optional<qint64> ended;
+    const auto latest = [&ended](qint64 at) { ended = std::max(ended.value_or(0), at); };
+    for (QByteArray line : withoutByteOrderMark(bytes).split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.startsWith(kWholeSaveNote)) {
+            const qint64 at = savedAtOfNote(kSavedAtNote + line.mid(kWholeSaveNote.size()));
+            if (at != 0) latest(at);
+            continue;
+        }
+        if (!line.startsWith(kWholeSaveAheadNote)) continue;
+        // "<time> <n>" and n pairs of a file and its digest; one cut short has fewer.
+        const QList<QByteArray> fields = line.mid(kWholeSaveAheadNote.size()).split(' ');
+        const qint64 at = fields.size() >= 2 ? savedAtOfNote(kSavedAtNote + fields[0]) : 0;
+        bool number = false;
+        const qsizetype count = fields.size() >= 2 && allDigits(fields[1]) ? fields[1].toLongLong(&number) : -1;
+        if (at == 0 || !number || count < 1 || fields.size() != 2 + 2 * count) continue;
+        bool holds = true;
+        for (qsizetype i = 0; holds && i < count; ++i) {
+            const QString path = decoded(fields[2 + 2 * i]);
+            const QByteArray digest = fields[3 + 2 * i];
+            holds = QFileInfo(path).isAbsolute() && isDigest(digest) && namedFileDigest(path) == QLatin1String(digest);
+        }
+        if (holds) latest(at);
+    }
+    return ended;
 }
 
 QByteArray withoutByteOrderMark(const QByteArray& bytes) {

@@ -6,8 +6,9 @@
 // <old digest> <new digest> <identity>" per file (paths and labels percent-encoded, "-" for none), and last
 // "tamam <number of files>", which makes it complete. After its last line stand notes, which a reader that does
 // not know them passes over: the time of the save ("zaman <seconds>.<nanoseconds>", written with the last line)
-// and what a start appends ("uzakta <n>"), a save that failed ("basarisiz", "geri <n>") or one that supersedes earlier
-// records ("onceki", "onceki-dosya"; below).
+// and what a start appends ("uzakta <n>"), a save that failed ("basarisiz", "geri <n>"), one that supersedes earlier
+// records ("onceki", "onceki-dosya"; below), or a later save of the whole set that ended the journal ("butun-kayit",
+// "butun"; below).
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -121,6 +122,26 @@ inline const QByteArray kFailedNote = "basarisiz";
 inline const QByteArray kPutBackNote = "geri ";
 inline const QByteArray kEarlierNote = "onceki ";
 inline const QByteArray kEarlierFileNote = "onceki-dosya ";
+
+// A later save of the journal's whole set in this program (core/tables/whole_save_notes.h), made after the program told
+// the journal as one whose set may be half new: written before its renames, what every file of the set holds once it
+// ends ("butun-kayit <seconds>.<nanoseconds> <n> <file> <digest>..."), and once it ended with every file in place, its
+// end ("butun <seconds>.<nanoseconds>"). Appended to a complete journal after its last line, to a damaged one at its
+// end: every reader of any version passes over them there (readableLinesOf as well).
+inline const QByteArray kWholeSaveAheadNote = "butun-kayit ";
+inline const QByteArray kWholeSaveNote = "butun ";
+struct WholeSaveFile {
+    QString path;    // a file of the set (the set file, a formula), as a journal writes paths
+    QString digest;  // what it holds once the save ends
+};
+// The note written before the renames of a whole save begun at `at` (nanoseconds since 1970), and its end's.
+QByteArray wholeSaveAheadNote(qint64 at, const QList<WholeSaveFile>& files);
+QByteArray wholeSaveNote(qint64 at);
+// When the user's own later save of the whole set ended the journal read as `bytes`, in nanoseconds since 1970: the
+// time its end note records, else that of a note written before its renames every file of which holds now what it
+// records (the save ended, but before its end was noted: a kill, or a start that finished its own journal); nullopt
+// where none did. A note cut short or damaged is passed over.
+std::optional<qint64> wholeSaveEndedAt(const QByteArray& bytes);
 
 // The bytes without the UTF-8 byte-order mark an editor may put before them.
 QByteArray withoutByteOrderMark(const QByteArray& bytes);

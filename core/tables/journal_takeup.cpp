@@ -25,6 +25,7 @@
 #include "core/tables/table_server.h"
 #include "core/tables/work_files.h"
 #include "platform/atomic_write.h"
+#include "platform/desktop_trash.h"
 #include "platform/file_owner.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
@@ -371,8 +372,10 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
 // gone) gets its kept file back in its place, through their opened folder, while it is still as looked at
 // and the kept file holds the old contents; a file the save made goes aside. The new contents of a complete
 // save are never lost: those of a file it renamed, or made, and those still in a work file, are set beside the
-// file (keepRenamedContentsAside, setNewContentsAside). Nothing is removed here (clearProven).
-void undoFile(const JournalFile& f, InterruptedSave* save) {
+// file (keepRenamedContentsAside, setNewContentsAside). Of a file that holds its old contents again, new contents
+// no work file holds, and that no copy taken away may hold, are in no file: the failed save put it back itself
+// (`putBackByIt`: they were in no other file), or their work file is not there. Nothing is removed here (clearProven).
+void undoFile(const JournalFile& f, bool putBackByIt, InterruptedSave* save) {
     const OpenedFolder folder(QFileInfo(f.target).absolutePath());
     const QString target = fileNameOf(f.target), kept = fileNameOf(f.kept);
     const QString now = folder.digestOf(target);
@@ -386,6 +389,9 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
                 save->newSetAside.append(aside);
             else if (holdsNew)
                 save->newInWork.append(f.work);
+            else if (f.newDigest != f.oldDigest && !save->copyMayBeNew.contains(f.target) &&
+                     !save->newAway.contains(f.target))
+                (putBackByIt ? save->newPutBack : save->newNowhere).append(f.label);
         }
     } else if (!save->complete || now.isEmpty() || (now != f.newDigest && now != kNone)) {
         // An incomplete save renamed nothing: whatever else the file holds, another program or save put there.
@@ -452,13 +458,18 @@ void undoFile(const JournalFile& f, InterruptedSave* save) {
 }
 
 // What each file of a journal holds now (but those of `away`), for the box of a save left as it is (refused,
-// or waiting for a file): the save's new contents, its old ones, or neither; and where the other contents of
-// a file wait beside it.
+// or waiting for a file): the save's new contents, its old ones, or neither; where the other contents of
+// a file wait beside it; and what each of its work and kept files left in place holds.
 void noteState(const Journal& journal, InterruptedSave* save, const QStringList& away = {}) {
     save->stateKnown = true;
     for (const JournalFile& f : journal.files) {
         if (away.contains(f.target)) continue;
         const FileNow now = lookNow(f);
+        using Holds = InterruptedSave::Holds;
+        if (save->leftInPlace.contains(f.work))
+            save->leftHolds.insert(f.work, {fileNameOf(f.target), now.work == WorkNow::New ? Holds::New : Holds::Neither});
+        if (!f.kept.isEmpty() && save->leftInPlace.contains(f.kept))
+            save->leftHolds.insert(f.kept, {fileNameOf(f.target), now.keptIsOld ? Holds::Old : Holds::Neither});
         if (now.digest == f.newDigest) {
             save->written.append(f.label);
             if (now.keptIsOld) save->oldBeside.append(f.kept);
@@ -639,23 +650,8 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
     }
     // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
     save->kind = InterruptedSave::Kind::Undone;
-    for (const JournalFile& f : journal.files) undoFile(f, save);
-}
-
-// Notes appended to the journal read as `read` (the very file, still as read), flushed, each on a line of its
-// own: after a note cut short by a crash (which the next start passes over and notes again) or anything else
-// that ends without a line break, a line break comes first.
-void rememberAway(const QString& path, const JournalRead& read, const QByteArray& lines) {
-    const QByteArray notes = read.bytes.endsWith('\n') ? lines : '\n' + lines;
-    // Never blocking: the name may lead to a FIFO by now (fstat below tells the journal read).
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && quint64(opened.st_dev) == quint64(read.device) &&
-        quint64(opened.st_ino) == quint64(read.inode) && opened.st_size == read.bytes.size() &&
-        platform::writeAllBytes(fd, notes))
-        ::fsync(fd);
-    ::close(fd);
+    for (qsizetype i = 0; i < journal.files.size(); ++i)
+        undoFile(journal.files[i], journal.failed && journal.putBack.contains(i), save);
 }
 
 // The files of which an earlier start's box said that their copy taken away holds the save's new contents
@@ -671,7 +667,8 @@ void tellAwayAgain(const Journal& journal, InterruptedSave* save) {
 // A save one of whose files it rewrote is gone from its folder (missingFiles): kept whole, with its work and
 // kept files, until the files taken away are back; the box told what the others hold.
 // What its box says of a copy taken away is noted in the journal, so that the box of a later start says it
-// again whatever the user puts in the file's place meanwhile (rememberAway).
+// again whatever the user puts in the file's place meanwhile (appendToJournal: a note cut short by a crash is passed
+// over and noted again).
 void waitForFilesAway(const Journal& journal, const QStringList& missing, const JournalRead& read,
                       InterruptedSave* save) {
     save->kind = InterruptedSave::Kind::FileAway;
@@ -684,7 +681,7 @@ void waitForFilesAway(const Journal& journal, const QStringList& missing, const 
         if (!save->newAway.contains(f.target)) save->copyMayBeNew.append(f.target);
         if (!journal.newAway.contains(i)) notes += kAwayNote + QByteArray::number(i) + '\n';
     }
-    if (!notes.isEmpty()) rememberAway(save->journal, read, notes);
+    if (!notes.isEmpty()) appendToJournal(save->journal, read, notes);
 }
 
 // The work and kept files a save done with leaves, unlinked where the journal read whole under the locks proves
@@ -803,6 +800,52 @@ void noteSavedAt(const Journal& journal, InterruptedSave* save) {
     if (journal.savedAt != 0) save->savedAt = QDateTime::fromMSecsSinceEpoch(journal.savedAt / 1000000);
 }
 
+// A journal read as `read` (the user's own file, of a version this program reads) that the user's own later save of
+// its whole set ended (wholeSaveEndedAt): nothing of it is done, since finishing or undoing it would write over that
+// save; it is moved to the trash whole, while it is still the file read (whence the user can take it back), and the
+// scan is done with it, so that the clean-up after the take-up takes what it names for leftovers. Nullopt where no
+// such save ended it.
+std::optional<InterruptedSave> endedByWholeSave(InterruptedSave save, const JournalRead& read, JournalScan& scan) {
+    if ((read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) ||
+        journalVersionOf(read.bytes).value_or(0) > kNewestJournalVersionRead)
+        return std::nullopt;
+    const std::optional<qint64> endedAt = wholeSaveEndedAt(read.bytes);
+    if (!endedAt) return std::nullopt;
+    save.kind = InterruptedSave::Kind::Ended;
+    save.endedAt = QDateTime::fromMSecsSinceEpoch(*endedAt / 1000000);
+    std::optional<Journal> journal = parseJournal(read.bytes);
+    if (journal) save.record = recordOf(save.journal, journal);
+    else journal = readableLinesOf(read.bytes);
+    if (journal && !journal->setPath.isEmpty()) {
+        save.setPath = journal->setPath;
+        save.setName = fileNameOf(save.setPath);
+    }
+    if (journal) noteSavedAt(*journal, &save);
+    scan.doneWith(quint64(read.device), quint64(read.inode));
+    const QFileInfo info(save.journal);
+    const OpenedFolder folder(info.absolutePath());
+    const int fd = folder.openPlain(info.fileName());
+    struct stat opened {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == read.device && opened.st_ino == read.inode &&
+        opened.st_size == read.bytes.size()) {
+        const platform::TrashMove move = platform::moveToTrash(folder.fd(), info.absolutePath(), info.fileName(), opened);
+        if (move.moved()) save.movedTo = move.trashedAs;
+        else save.reason = platform::systemErrorText(move.error ? move.error : EPERM);
+    } else {
+        save.reason = QStringLiteral("okunduktan sonra değişti");
+    }
+    if (fd >= 0) ::close(fd);
+    return save;
+}
+
+// The journal's bytes and identity as read, for a later save of its whole set (InterruptedSave::readBytes).
+void noteRead(const JournalRead& read, InterruptedSave* save) {
+    if (read.status != JournalRead::Status::Read && read.status != JournalRead::Status::Linked) return;
+    save->readBytes = read.bytes;
+    save->readDevice = quint64(read.device);
+    save->readInode = quint64(read.inode);
+}
+
 // One journal of `folder` taken up (above): read, parsed and its names checked, then, with its folders there,
 // taken up under their locks; nullopt when there is nothing to tell: it is gone, or a save in progress holds
 // its folders. One that an earlier start set aside (`setAside`, ".reddedildi") is taken up alike and stays under
@@ -817,6 +860,8 @@ std::optional<InterruptedSave> takeUp(const QString& path, const QString& folder
     save.record = recordOf(path, std::nullopt);
     const JournalRead read = scannedRead(scan, path, false);
     if (read.status == JournalRead::Status::Missing) return std::nullopt;
+    if (std::optional<InterruptedSave> ended = endedByWholeSave(save, read, scan)) return ended;
+    noteRead(read, &save);
     // What it records, wherever it can be read: one refused and set aside is the same journal under its new name.
     if (read.status == JournalRead::Status::Linked) save.record = recordOf(path, parseJournal(read.bytes));
     if (notOwnJournal(read, folder, &save)) return save;
@@ -863,6 +908,8 @@ std::optional<InterruptedSave> takeUpFoundElsewhere(const JournalEntry& entry, c
     save.savedAt = savedAtOf(entry.path);
     save.record = recordOf(entry.path, std::nullopt);
     save.setName = setNameOfJournal(entry.path);
+    if (std::optional<InterruptedSave> ended = endedByWholeSave(save, read, scan)) return ended;
+    noteRead(read, &save);
     if (newerJournal(read, &save)) return save.setAside ? std::nullopt : std::optional<InterruptedSave>(save);
     const std::optional<Journal> journal = parseJournal(read.bytes);
     const auto namesAFileThere = [](const QList<SparedFile>& spared) {
@@ -909,7 +956,8 @@ std::optional<InterruptedSave> takeUpSetAside(const QString& path, const QString
     case InterruptedSave::Kind::Undone:
     case InterruptedSave::Kind::Empty:
     case InterruptedSave::Kind::FileAway:
-    case InterruptedSave::Kind::FolderAway: return save;
+    case InterruptedSave::Kind::FolderAway:
+    case InterruptedSave::Kind::Ended: return save;
     case InterruptedSave::Kind::Refused:
         if (mayBeHalfNew(*save)) return save;
         return std::nullopt;
@@ -1043,7 +1091,8 @@ bool mayBeHalfNew(const InterruptedSave& save) {
     case InterruptedSave::Kind::Undone: return !isTakenUp(save) && (!isWholeSet(save) || !save.notPutBack.isEmpty());
     case InterruptedSave::Kind::Empty:
     case InterruptedSave::Kind::LeftAlone:
-    case InterruptedSave::Kind::Newer: return false;
+    case InterruptedSave::Kind::Newer:
+    case InterruptedSave::Kind::Ended: return false;
     }
     return false;
 }

@@ -58,6 +58,10 @@
 // there, another user's and another name of a journal found under its own name are told nothing; one found under a
 // changed name and moved aside already (by any version) stays so, told as refused while its set is half new.
 //
+// A journal that the user's own later save of its whole set ended (core/tables/whole_save_notes.h: its notes, or the
+// files of the set holding what a note written before that save's renames records) is neither taken up nor refused,
+// under any name: finishing or undoing it would write over that save. It is moved to the trash whole and told once
+// (Ended); the clean-up after the take-up takes what it named for leftovers.
 // A journal that an earlier start of any version set aside under its own name ("<journal>.reddedildi[N]") is taken
 // up as one under its own name wherever this program reads it whole and trusts it (a version this program reads,
 // the checks above); one it does not stays under that name and is told only while the set it names may be half new
@@ -89,6 +93,8 @@ struct InterruptedSave {
         FolderAway,  // a folder of its save, `reason`, cannot be reached: kept whole for a later start
         FileAway,    // files it rewrote are gone from their folder (`missing`): kept whole until they are back
         Newer,       // a newer program wrote it (its format's `version`): kept where it is with all it may name
+        Ended,       // the user's own later save of its whole set ended it (`endedAt`): nothing of it done, the
+                     // journal moved to the trash (`movedTo`; empty: the trash refused it, `reason`)
     };
     Kind kind = Kind::Undone;
     QString journal;               // the journal's file
@@ -106,6 +112,10 @@ struct InterruptedSave {
                                    // stay, and the journal with them, for the next start)
     QStringList leftInPlace;       // Refused: its work and kept files that are there and that no clean-up
                                    // removes, left as they are (paths)
+    // Refused: what each of those holds by the journal's lines that can be read (path -> the name of the file it is
+    // the work or kept file of, and what of that file it holds); one no such line names is not in it.
+    enum class Holds { New, Old, Neither };
+    QMap<QString, std::pair<QString, Holds>> leftHolds;
     bool stateKnown = false;       // Refused, FileAway: its files were looked at (the journal could be read)
     // Refused as damaged (read, but not as a save writes it): the files its lines that can still be read name
     // were looked at (readableLinesOf), their state in the lists above (stateKnown stays false: a damaged line may
@@ -125,6 +135,10 @@ struct InterruptedSave {
     // journal kept with them (not removed once told), so that no clean-up removes them and the next start takes
     // the save up again.
     QStringList newInWork;
+    // Undone (a complete save): files that hold their old contents again and whose new contents, other than those,
+    // are nowhere (labels): put back by the failed save itself, which had them in no other file (newPutBack), or
+    // without the work file that held them (newNowhere).
+    QStringList newPutBack, newNowhere;
     // Finished: files that stand as a copy of their old contents, not the old file itself (paths): the file
     // taken away since the crash, if any, held the old contents.
     QStringList copyAwayIsOld;
@@ -167,6 +181,12 @@ struct InterruptedSave {
     // removed with their work and kept files (retired); those that still stand, taken up only after this one is.
     QStringList earlierRetired;
     QStringList earlierKept;
+    // Ended: when the save of the whole set that ended it was made.
+    QDateTime endedAt;
+    // The journal's bytes and identity as this take-up read it (empty where it could not be read): a later save of
+    // its whole set notes it only while it is still that file, grown by notes alone (core/tables/whole_save_notes.h).
+    QByteArray readBytes;
+    quint64 readDevice = 0, readInode = 0;
 };
 
 // For tests: told "rename <file name>" just before a start renames a work file of a journal into place.
@@ -195,7 +215,8 @@ bool isWholeSet(const InterruptedSave& save);
 // Whether the set of a save whose journal stays may be half new, as its files stand: a save waiting for its folder or
 // a file; one refused some of whose files hold its new contents while others hold the old (a file written since,
 // which holds neither, tells nothing of it), or whose damaged lines may hide a file (partlyRead); one finished or undone but a file that did not take its contents (its journal kept). Such a set is
-// told at every start and at every opening of it until it is whole.
+// told at every start and at every opening of it until it is whole, or until the user's own save of the whole set in
+// this program ends the journal (core/tables/whole_save_notes.h).
 bool mayBeHalfNew(const InterruptedSave& save);
 // The journals of the saves taken up go, each name only while it is still the file that was read; its
 // names elsewhere stay.

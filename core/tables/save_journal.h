@@ -9,9 +9,11 @@
 //                                 the files they name (JournalledFiles);
 //   core/tables/journal_takeup.h  the take-up of a journal at a start: finished, undone or refused;
 //   core/tables/removal_permit.h  the rule by which a start removes a work or kept file, or moves it to the trash;
-//   core/tables/journal_box.h     the box that tells what became of each journal.
+//   core/tables/journal_box.h     the box that tells what became of each journal;
+//   core/tables/whole_save_notes.h  a later save of the whole set ending what a journal of it still tells.
 #include "core/tables/group_save.h"
 #include "core/tables/journal_box.h"
 #include "core/tables/journal_search.h"
 #include "core/tables/journal_takeup.h"
 #include "core/tables/removal_permit.h"
+#include "core/tables/whole_save_notes.h"

@@ -55,6 +55,7 @@ namespace save_journal_test {
 
 namespace {
 
+using testsupport::kWholeSaveEnds;
 using testsupport::readBytes;
 using testsupport::writeBytes;
 
@@ -88,6 +89,13 @@ QMap<QString, int> openedDuring(const QString& folder, const std::function<void(
         }
     ::close(watch);
     return names;
+}
+
+// How many times a box lists the file at `path`: as a line of its own, or one that says after it what it holds.
+int timesListed(const QString& text, const QString& path) {
+    int times = 0;
+    for (const QString& line : text.split('\n')) times += line == path || line.startsWith(path + " (");
+    return times;
 }
 
 // A box of refused journals as the user reads it: where it offers ways, their number said is the number it lists;
@@ -730,6 +738,8 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
     const auto putBack = [&] { ASSERT_TRUE(QFile::rename(takenAway, path("S.PCK"))); };
     const QString undoneWhole = "^S\\.PCK setinin yarıda kesilen kaydı bütün olarak tamamlanamadığı için geri alındı \\(";
     const QString allOld = "\\); set dosyası ve formülleri kayıttan önceki halleriyle duruyor\\.";
+    // The paragraph on the user's own save of the whole set, which ends a journal told while its set may be half new.
+    const QString wholeSave = "\n\n" + QRegularExpression::escape(kWholeSaveEnds);
     const QString waiting = "^S\\.PCK setinin yarıda kesilen kaydının bir dosyası yerinde yok: " +
                             QRegularExpression::escape(path("S.PCK")) +
                             "\\. Hiçbir dosya değiştirilmedi; kayıt günlüğü ve kaydın dosyaları korunuyor\\. ";
@@ -757,7 +767,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
          {"F1.PKD", "F2.PKD"}, {},
          waiting + "Yerindeki öteki dosyalarının hepsi kayıttan önceki içeriklerini tutuyor\\. Dosyayı çöküşten sonra "
                    "başka bir yere aldıysanız, o adla başka bir dosya koymadan yerine geri koyun: programın bir sonraki "
-                   "açılışında kayıt tamamlanacak\\.$",
+                   "açılışında kayıt tamamlanacak\\." + wholeSave + "$",
          false, putBack, "new,new,new", K::Finished},
         {"the set file taken away, renamed", "rename F2.PKD", takeAway, "other,new,old", K::FileAway, {"F1.PKD"},
          {"F2.PKD"}, {},
@@ -787,7 +797,7 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
              QRegularExpression::escape(path("S.PCK")) + "$"},
         {"an incomplete save whose set file is taken away", "mark", takeAway, "other,old,old", K::FileAway, {},
          {"F1.PKD", "F2.PKD"}, {},
-         waiting + ".*kayıt geri alınacak\\.$", false, putBack, "old,old,old", K::Undone},
+         waiting + ".*kayıt geri alınacak\\." + wholeSave + "$", false, putBack, "old,old,old", K::Undone},
         {"the set file taken away and an older copy put in its place", "rename F2.PKD",
          [&] {
              takeAway();
@@ -811,11 +821,12 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
          "new,new,old", K::Refused, {"S.PCK", "F1.PKD"}, {"F2.PKD"}, {},
          "kaydı ne bütün olarak tamamlanabiliyor \\(F2\\.PKD dosyasının yeni içeriğini tutan çalışma dosyası yok\\) ne "
          "de geri alınabiliyor.* S\\.PCK seti bütün değil: kaydın bir kısmı yazıldı\\.\n\nProgramın her açılışı bu "
-         "günlüğe yeniden bakar[^\n]*\n\nSeti bütünleyecek içeriklerin "
+         "günlüğe yeniden bakar[^\n]*" + wholeSave + "\n\nSeti bütünleyecek içeriklerin "
          "bir kısmı hiçbir yerde yok\\.\n\nGünlüğü, set bütünlenmeden silmeyin.*\n\nBu kaydın yeni içeriklerini tutanlar:\nS\\.PCK\nF1\\.PKD\n\nKayıttan önceki "
          "içeriklerini tutanlar:\nF2\\.PKD\n\nEski içerikleri yanlarındaki şu kopyalarda duruyor:\n" +
              QRegularExpression::escape(path("S.PCK.tmp")) + "[A-Za-z0-9]{6}\n\nGünlüğün adlandırdığı, yerlerinde "
-             "bırakılan öteki dosyalar:\n" + QRegularExpression::escape(path("F2.PKD.tmp")) + "[A-Za-z0-9]{6}$"},
+             "bırakılan öteki dosyalar \\(yanlarında ne tuttukları\\):\n" + QRegularExpression::escape(path("F2.PKD.tmp")) +
+             "[A-Za-z0-9]{6} \\(F2\\.PKD dosyasının kayıttan önceki içeriği\\)$"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -884,6 +895,21 @@ TEST_P(SaveJournalOnFileSystem, ASaveIsFinishedWholeOrUndoneWholeOrWaitsForItsFi
                                 .match(textAfter)
                                 .hasMatch())
                     << textAfter.toStdString();
+            }
+        }
+        // Undone whole: of the files whose new contents are not set aside, the box says they are in no file, but of
+        // one whose copy taken away may hold them.
+        if (c.kind == K::Undone && !c.newSetAside.isEmpty()) {
+            QStringList nowhere;
+            for (const QString& name : names)
+                if (!c.newSetAside.contains(name) && !(c.copyMayBeNew && name == "S.PCK")) nowhere.append(name);
+            const QString heading = "Yeni içeriklerini tutan çalışma dosyası bulunamadığı için bu kaydın onlara yazdığı "
+                                    "yeni içerikler hiçbir dosyada olmayanlar:\n";
+            EXPECT_EQ(text.contains("\n\n" + heading), !nowhere.isEmpty()) << text.toStdString();
+            if (!nowhere.isEmpty()) {
+                EXPECT_TRUE(text.contains("\n\n" + heading + nowhere.join('\n') + "\n\n") ||
+                            text.endsWith("\n\n" + heading + nowhere.join('\n')))
+                    << text.toStdString();
             }
         }
         QStringList left = {"F1.PKD", "F2.PKD", "S.PCK"};
@@ -1245,8 +1271,9 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
                                 "dosya değiştirilmedi, adlandırdığı dosyalar yerlerinde bırakıldı; günlük " + folder() +
                                 " klasöründe " + QFileInfo(found).fileName() + ".reddedildi adıyla kenara alındı. S.PCK "
                                 "seti bütün değil: kaydın bir kısmı yazıldı.\n\nProgramın her açılışı bu günlüğe "
-                                "yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele alır, güvenemedikçe set "
-                                "bütün olmadığı sürece bunu söyler.\n\n"
+                                "yeniden bakar: onu bütün okuyup güvenebildiğinde kaydı ele alır; güvenemedikçe, "
+                                "dosyalarının bir kısmı bu kaydın yeni, bir kısmı kayıttan önceki içeriklerini tuttuğu "
+                                "sürece bunu söyler.\n\n" + kWholeSaveEnds + "\n\n"
                                 "Seti bütünlemenin iki yolu var; yalnızca birini seçin:\n1) Kaydı tamamlamak için "
                                 "aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının başındaki dosyaların "
                                 "yerine koyun.\n2) Kaydı geri almak için aşağıda eski içerikleri tutan kopyaları, "
@@ -1262,7 +1289,7 @@ TEST_F(SaveJournalTest, ARefusedJournalsFilesStayWhereTheyAreAndTheBoxTellsTheSe
         << text.toStdString();
     expectWaysCountedAndPathsOnce(text);
     // Each file the journal names listed once.
-    for (const QString& file : named) EXPECT_EQ(text.count("\n" + path(file) + "\n") + text.endsWith("\n" + path(file)), 1)
+    for (const QString& file : named) EXPECT_EQ(timesListed(text, path(file)), 1)
         << file.toStdString() << ": " << text.toStdString();
     EXPECT_FALSE(text.contains("Günlüğe baktıktan sonra onu silebilirsiniz")) << "no deletion invited while the set is not whole";
 }
@@ -1292,7 +1319,8 @@ TEST_F(SaveJournalTest, ARefusedCompleteJournalsBoxSaysItsWorkFilesHoldTheWholeS
     EXPECT_TRUE(text.contains("S.PCK seti bütün: dosyalarının hepsi kayıttan önceki içeriklerini tutuyor. Bu kaydın "
                               "yazdığı yeni içerikler yanlarındaki çalışma dosyalarında duruyor; onların başka kopyası "
                               "yok.\n\nProgramın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde "
-                              "kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu söyler.\n\nKaydı "
+                              "kaydı ele alır; güvenemedikçe, dosyalarının bir kısmı bu kaydın yeni, bir kısmı kayıttan "
+                              "önceki içeriklerini tuttuğu sürece bunu söyler.\n\nKaydı "
                               "tamamlamak için aşağıda yeni içerikleri tutan çalışma dosyalarını, adlarının "
                               "başındaki dosyaların yerine koyun.\n\nGünlüğü, kayıt tamamlanmadan silmeyin: silinirse "
                               "programın bir sonraki açılışı yeni içerikleri tutan çalışma dosyalarını çöp kutusuna "
@@ -1341,8 +1369,9 @@ TEST_F(SaveJournalTest, ARefusedJournalsBoxSaysWhatEachFileHoldsAndWhatToDoAsIts
                                                "dosyalar yerlerinde bırakıldı; günlük ").arg(size) +
                                 folder() + " klasöründe " + name + ".reddedildi adıyla kenara alındı. S.PCK seti bütün "
                                 "değil: kaydın bir kısmı yazıldı.\n\nProgramın her açılışı bu günlüğe yeniden bakar: "
-                                "onu bütün okuyup güvenebildiğinde kaydı ele alır, güvenemedikçe set bütün olmadığı "
-                                "sürece bunu söyler.\n\nSeti bütünlemenin üç yolu var; yalnızca birini "
+                                "onu bütün okuyup güvenebildiğinde kaydı ele alır; güvenemedikçe, dosyalarının bir "
+                                "kısmı bu kaydın yeni, bir kısmı kayıttan önceki içeriklerini tuttuğu sürece bunu "
+                                "söyler.\n\nSeti bütünlemenin üç yolu var; yalnızca birini "
                                 "seçin:\n1) Kaydı programın ele alması için günlükte \"" + timeLine + "\" satırından "
                                 "sonrasını silin ve günlüğe aynı klasörde " + name + " adını verin: programın bir "
                                 "sonraki açılışı onu ele alır.\n2) Kaydı tamamlamak için"))
@@ -1429,13 +1458,16 @@ TEST_F(SaveJournalTest, WhatARefusedBoxListsAsLeftInPlaceIsExactlyWhatTheCleanUp
     listed.sort();
     EXPECT_EQ(listed, kept);
     const QString text = interruptedSavesText(saves);
-    // Each named once: under what it holds, or among the other files left in place, which are spared files only.
-    for (const QString& file : kept)
-        EXPECT_EQ(text.count(path(file) + '\n') + text.endsWith(path(file)), 1) << file.toStdString() << text.toStdString();
-    const QString heading = "\n\nGünlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar:\n";
+    // Each named once: under what it holds, or among the other files left in place, which are spared files only, each
+    // with what it holds.
+    for (const QString& file : kept) EXPECT_EQ(timesListed(text, path(file)), 1) << file.toStdString() << text.toStdString();
+    const QString heading = "\n\nGünlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar (yanlarında ne tuttukları):\n";
     ASSERT_TRUE(text.contains(heading)) << text.toStdString();
-    for (const QString& file : text.section(heading, 1).section("\n\n", 0, 0).split('\n'))
-        EXPECT_TRUE(kept.contains(QFileInfo(file).fileName())) << file.toStdString();
+    for (const QString& line : text.section(heading, 1).section("\n\n", 0, 0).split('\n')) {
+        const QString file = QFileInfo(line.section(" (", 0, 0)).fileName();
+        EXPECT_TRUE(kept.contains(file)) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(" (" + file.section(".tmp", 0, 0) + " dosyasının kayıttan önceki içeriği)")) << line.toStdString();
+    }
     for (const QString& file : saves[0].leftInPlace) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_FALSE(QFileInfo::exists(bak) || QFileInfo::exists(widen)) << "the clean-up takes what it does not spare";
 }
@@ -2652,8 +2684,9 @@ TEST_F(SaveJournalTest, AJournalOfEitherVersionIsFinishedByTheOtherAndASetAsideO
         if (start > 1) {
             EXPECT_TRUE(text.contains("adıyla kenara alınmıştı ve orada duruyor. S.PCK seti bütün değil: kaydın bir kısmı "
                                       "yazıldı.\n\nProgramın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup "
-                                      "güvenebildiğinde kaydı ele alır, güvenemedikçe set bütün olmadığı sürece bunu "
-                                      "söyler."))
+                                      "güvenebildiğinde kaydı ele alır; güvenemedikçe, dosyalarının bir kısmı bu kaydın "
+                                      "yeni, bir kısmı kayıttan önceki içeriklerini tuttuğu sürece bunu söyler.\n\n" +
+                                      kWholeSaveEnds))
                 << text.toStdString();
         }
     }
@@ -2921,6 +2954,139 @@ TEST_F(SaveJournalTest, AStartOpensNoReportWhereNoLeftoverCanBeNamed) {
         ASSERT_TRUE(held) << error.toStdString();
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(held->path()).constData(), anHourAgo, 0), 0);
         EXPECT_EQ(reportsOpened(opened(opening)), 50);
+    }
+}
+
+// A save killed once its set file took the new contents and before its formulas did (S.PCK new, F1 and F2 old beside
+// their new contents), its journal then left as a start would take it up later: refused as open to others and made the
+// user's own again afterwards (every later start then trusts it), waiting for its set file taken away and put back
+// afterwards, damaged in a formula's line, or renamed by the user. Meanwhile the user's own save of the whole set, made
+// after the journal was told, left the set file as it stood (where the user took it: a copy put back afterwards), F1
+// with contents of its own and F2 as it was, and noted so in the journal: its end, or only what every file would hold
+// once it ended (a save killed before its end was noted).
+// Where the files hold what was noted, or its end was, the next start takes no such journal up, whatever it would
+// otherwise do (finish it over that save): it moves it to the trash and tells it as ended, and the clean-up moves the
+// files it named to the trash; nothing of the user's save changes. A note of files that do not hold what it records (a
+// save that did not end) or one cut short ends nothing: the journal is taken up as before. The notes change nothing of
+// what the journal's lines tell, damaged or not.
+TEST_F(SaveJournalTest, AJournalALaterSaveOfItsWholeSetNotedIsNeverTakenUpButEndedOnce) {
+    const QString set = path("S.PCK"), away = path("elsewhere/S.PCK");
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    const QByteArray users = tableBytes("kullanicinin F1");
+    struct Befall {
+        const char* name;
+        std::function<void()> before;  // before the first start
+        std::function<void()> after;   // once noted: what would have the next start take it up
+        InterruptedSave::Kind kind;    // what the next start does with it unended
+        bool moved = false;            // the set file elsewhere when saved
+    };
+    const QList<Befall> befalls = {
+        {"open to others", [&] {
+             ASSERT_TRUE(QFile::setPermissions(journal(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ReadGroup));
+             ASSERT_TRUE(hardLink(journal(), path("ikinci-ad")));
+         },
+         [&] {
+             ASSERT_TRUE(QFile::remove(path("ikinci-ad")));
+             const QStringList aside = files().filter(".reddedildi");
+             ASSERT_EQ(aside.size(), 1);
+             ASSERT_TRUE(QFile::setPermissions(path(aside[0]), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+         },
+         InterruptedSave::Kind::Finished},
+        {"its set file taken away", [&] { ASSERT_TRUE(QFile::rename(set, away)); },
+         [&] { ASSERT_TRUE(QFile::copy(away, set)); }, InterruptedSave::Kind::Finished, true},
+        {"a formula's line damaged", [&] {
+             QByteArray bytes = readBytes(journal());
+             const qsizetype line = bytes.indexOf("%2FF2.PKD ");
+             ASSERT_GT(line, 0);
+             bytes[bytes.indexOf('\n', line) - 20] = '#';
+             ASSERT_TRUE(writeBytes(journal(), bytes));
+         },
+         [] {}, InterruptedSave::Kind::Refused},
+        {"renamed by the user", [&] { ASSERT_TRUE(QFile::rename(journal(), path("notlar.txt"))); }, [] {},
+         InterruptedSave::Kind::Refused},
+    };
+    enum class Note { Ended, AheadHeld, AheadNotHeld, EndCutShort, AheadCutShort };
+    const struct {
+        const char* name;
+        Note note;
+        bool ends;
+    } notes[] = {
+        {"its end noted", Note::Ended, true},
+        {"what its files hold once it ends, and they hold it", Note::AheadHeld, true},
+        {"what its files hold once it ends, and they do not", Note::AheadNotHeld, false},
+        {"its end noted, cut short", Note::EndCutShort, false},
+        {"what its files hold, cut short", Note::AheadCutShort, false},
+    };
+    const QString trash = QDir::homePath() + "/.local/share/Trash/files";
+    for (const Befall& befall : befalls) {
+        SCOPED_TRACE(befall.name);
+        for (const auto& n : notes) {
+            SCOPED_TRACE(n.name);
+            reset();
+            QFile::remove(away);
+            killedAt("rename F1.PKD");
+            befall.before();
+            const QList<InterruptedSave> told = nextStart();
+            ASSERT_EQ(told.size(), 1);
+            ASSERT_TRUE(savejournal::mayBeHalfNew(told[0])) << interruptedSavesText(told).toStdString();
+            const QString where = told[0].movedTo.isEmpty() ? told[0].journal : told[0].movedTo;
+            const QByteArray lines = readBytes(where);
+
+            // The user's save of the whole set: the set file as it stands, F1 its own, F2 as it was.
+            const QString setFile = befall.moved ? away : set;
+            ASSERT_TRUE(writeBytes(path("F1.PKD"), users));
+            QList<savejournal::WholeSaveFile> whole;
+            for (const QString& file : {setFile, path("F1.PKD"), path("F2.PKD")})
+                whole.append({savejournal::journalPathOf(file), savejournal::namedFileDigest(file)});
+            // A save that did not end: F1 does not hold what it would have written.
+            if (n.note == Note::AheadNotHeld || n.note == Note::EndCutShort) whole[1].digest = savejournal::digestOf(new_["F1.PKD"]);
+            savejournal::rememberToldAtOpening(setFile, where, told[0].readDevice, told[0].readInode, told[0].readBytes);
+            savejournal::noteWholeSave(setFile, whole, false);
+            if (n.note == Note::Ended || n.note == Note::EndCutShort) savejournal::noteWholeSave(setFile, whole, true);
+            savejournal::forgetToldJournals();
+            QByteArray noted = readBytes(where);
+            ASSERT_TRUE(noted.startsWith(lines) && noted.size() > lines.size()) << "noted after what it held";
+            if (n.note == Note::EndCutShort || n.note == Note::AheadCutShort) {
+                noted.chop(n.note == Note::EndCutShort ? 2 : 66);
+                ASSERT_TRUE(writeBytes(where, noted));
+            }
+            // What its lines tell is what they told.
+            EXPECT_EQ(savejournal::parseJournal(noted).has_value(), savejournal::parseJournal(lines).has_value());
+            if (const auto read = savejournal::readableLinesOf(lines)) {
+                const auto again = savejournal::readableLinesOf(noted);
+                ASSERT_TRUE(again.has_value());
+                EXPECT_EQ(savejournal::journalBody(again->setPath, again->files), savejournal::journalBody(read->setPath, read->files));
+                EXPECT_EQ(again->complete, read->complete);
+            }
+            befall.after();
+            const QMap<QString, QByteArray> cut = [&] {
+                QMap<QString, QByteArray> found;
+                for (const QString& name : files().filter(".tmp")) found[name] = readBytes(path(name));
+                return found;
+            }();
+            const QByteArray f1 = readBytes(path("F1.PKD")), f2 = readBytes(path("F2.PKD")), s = readBytes(set);
+
+            const QList<InterruptedSave> next = nextStart();
+            ASSERT_EQ(next.size(), 1);
+            if (!n.ends) {
+                EXPECT_EQ(next[0].kind, befall.kind);
+                continue;
+            }
+            EXPECT_EQ(next[0].kind, InterruptedSave::Kind::Ended);
+            EXPECT_EQ(readBytes(path("F1.PKD")), f1);
+            EXPECT_EQ(readBytes(path("F2.PKD")), f2) << "never finished over the user's save";
+            EXPECT_EQ(readBytes(set), s);
+            EXPECT_FALSE(QFileInfo::exists(where));
+            QList<QByteArray> trashed;
+            for (const QString& name : QDir(trash).entryList(QDir::Files | QDir::Hidden)) trashed.append(readBytes(trash + "/" + name));
+            EXPECT_TRUE(trashed.contains(noted)) << "the journal in the trash";
+            for (auto it = cut.cbegin(); it != cut.cend(); ++it)
+                EXPECT_TRUE(trashed.contains(it.value()) && !QFileInfo::exists(path(it.key()))) << it.key().toStdString();
+            const QString text = interruptedSavesText(next);
+            EXPECT_TRUE(text.startsWith(QFileInfo(where).fileName() + " kayıt günlüğü artık ele alınmıyor: S.PCK seti ")) << text.toStdString();
+            EXPECT_TRUE(nextStart().isEmpty()) << "told once";
+        }
     }
 }
 

@@ -13,7 +13,8 @@
 //       alone, not the set file; with --again <price> the first "Kay&det" is followed, in the same session, by a
 //       second one (its steps counted anew after a line "AGAIN", --kill-at counting them) that gives every
 //       formula's first feedstuff that price, the faults of the first save gone (--again-fault "<step>=<errno>":
-//       the second save's, as --fault).
+//       the second save's, as --fault); with --open the set is opened as the program opens it (the journals of the
+//       data folder taken up and told first), and --price-of <code>=<price> gives that formula another price.
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks;
@@ -44,6 +45,7 @@
 #include "core/tables/work_files.h"
 #include "multimix/set_building.h"
 #include "multimix/set_life_cycle.h"
+#include "multimix/set_opening.h"
 #include "multimix/set_saving.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -128,16 +130,23 @@ int main(int argc, char** argv) {
 
     if (kind == QLatin1String("kaydet") || kind == QLatin1String("kapat")) {
         BareShell shell;
-        if (!multimix::DATAFOPEN(shell, file)) return 1;
         multimix::MultiMixState& s = shell.openSet();
-        multimix::READSETDATA(s, *s.OSETFILE, nullptr);
+        if (args.contains(QStringLiteral("--open"))) {
+            if (!multimix::DOOPENFILE(shell, file) || !s.OSETFILE) return 1;
+            s.AFORMULOBJ.clear();
+        } else {
+            if (!multimix::DATAFOPEN(shell, file)) return 1;
+            multimix::READSETDATA(s, *s.OSETFILE, nullptr);
+        }
+        const QMap<QString, int> pricesOf = faultsOf(QStringLiteral("--price-of"));
         const QString price = platform::formatFixed(args.value(4).toDouble(), 11, 3);
         const bool formulasOnly = args.contains(QStringLiteral("--formulas-only"));
         for (int i = 0; i < s.AFORMULSET.size(); ++i) {
             multimix::SETROW& row = s.AFORMULSET[i];
             auto formula = std::make_shared<multimix::SFORMULAREAD>(shell.working, nullptr, row.DFPAN, row.KNAME);
             if (formula->RESULT != 1 || formula->ACFYMGIR.isEmpty()) return 1;
-            formula->ACFYMGIR[0].YMPRICE = price;
+            formula->ACFYMGIR[0].YMPRICE =
+                pricesOf.contains(row.KNAME.trimmed()) ? platform::formatFixed(pricesOf[row.KNAME.trimmed()], 11, 3) : price;
             formula->LFYMDEG = formula->LFDEG = true;
             s.AFORMULOBJ.append(formula);
             if (!formulasOnly) row.PAMOUNT = QStringLiteral("%1.500").arg(i + 1);

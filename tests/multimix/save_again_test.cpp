@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <cerrno>
@@ -64,6 +65,7 @@ struct Failure {
     QStringList newAfter;  // the files the failed save left with its new contents
     bool finishes;         // what its box says the next start does
     bool noted;            // its journal says it failed (else the next start takes it for a save cut short)
+    QStringList backByItself = {};  // the files it put back itself: their new contents are in no file
 };
 
 bool isJournalRemoval(const QString& step) {
@@ -76,7 +78,7 @@ const Failure kFailures[] = {
      {"ORNEK.PCK", "ORNEK1.PKD"}, true, true},
     {"TheSetFileBack",
      [](const QString& step) { return step == "rename ORNEK2.PKD" || step == "put back ORNEK1.PKD" ? EIO : 0; },
-     {"ORNEK1.PKD"}, false, true},
+     {"ORNEK1.PKD"}, false, true, {"ORNEK.PCK"}},
     {"EveryRenameTheJournalAndItsNoteRefused",
      [](const QString& step) { return step.startsWith("rename ") || isJournalRemoval(step) || step == "note" ? EROFS : 0; },
      {}, true, false},
@@ -269,8 +271,28 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
             EXPECT_TRUE(hold(first));
             break;
         }
-        // Undone: the files as they were byte for byte, the failed save's new contents left beside them, set aside.
+        // Undone: the files as they were byte for byte, the failed save's new contents left beside them, set aside, but
+        // of those it put back itself, which no file holds; the box says which, word for word.
         for (const QString& name : kSetFiles) EXPECT_EQ(testsupport::readBytes(dataFile(name)), original_[name]) << name.toStdString();
+        const auto labelOf = [](const QString& name) {
+            return name.endsWith(".PCK") ? name : name.section('.', 0, 0) + " (" + name + ")";
+        };
+        QStringList kept, aside, nowhere;
+        for (const QString& name : kSetFiles) {
+            kept.append(labelOf(name));
+            if (failure.backByItself.contains(name)) nowhere.append(labelOf(name));
+            else aside.append(dataFile(name + ".kaydin-yeni-icerigi"));
+            EXPECT_EQ(QFileInfo::exists(dataFile(name + ".kaydin-yeni-icerigi")), !failure.backByItself.contains(name))
+                << name.toStdString();
+        }
+        EXPECT_EQ(firstStart[0],
+                  stem + "geri alındı; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.\n\nEski içeriklerini "
+                         "koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):\n" + kept.join('\n') +
+                      "\n\nBu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:\n" + aside.join('\n') +
+                      (nowhere.isEmpty() ? QString()
+                                         : "\n\nBaşarısız olan kaydın yerlerine koyup sonra eski içeriklerini kendisi geri "
+                                           "koyduğu dosyalar; bu kaydın onlara yazdığı yeni içerikler hiçbir dosyada yok:\n" +
+                                               nowhere.join('\n')));
         for (const QString& name : setFolder()) {
             if (kSetFiles.contains(name)) continue;
             EXPECT_TRUE(name.endsWith(".kaydin-yeni-icerigi")) << name.toStdString();

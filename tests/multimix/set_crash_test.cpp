@@ -55,6 +55,7 @@ namespace set_crash_test {
 namespace {
 
 using formulafiles::num;
+using testsupport::kWholeSaveEnds;
 
 struct ChildRun {
     bool killed = false;
@@ -304,10 +305,12 @@ protected:
             else if (text.contains(name + " setinin bütün olup olmadığı bilinmiyor.")) untouched();
             else ADD_FAILURE() << "a refused box that says nothing of the set's state: " << text.toStdString();
             // What it says stays, and where the new contents wait, is there.
-            for (const char* heading : {"Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar:",
-                                           "Günlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar:",
+            for (const char* heading : {"Günlüğün adlandırdığı, yerlerinde bırakılan dosyalar (yanlarında ne tuttukları):",
+                                           "Günlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar (yanlarında ne "
+                                           "tuttukları):",
                                            "Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"})
-                for (const QString& file : listUnder(text, heading)) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+                for (const QString& line : listUnder(text, heading))
+                    EXPECT_TRUE(QFileInfo::exists(line.section(" (", 0, 0))) << line.toStdString();
         } else if (text.contains("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")) {
             EXPECT_EQ(setState(set), kOldSetState) << text.toStdString();
             for (const QString& aside : listUnder(text, "Bu kaydın yeni içerikleri, yanlarında şu adlarla saklandı:"))
@@ -898,6 +901,7 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
         QString told;            // what every start's box says of the set
         bool toldOnceWhole;      // told still once the set is whole
         bool savedSince = false;  // made whole by a later save of the set (its formulas), not by hand
+        bool formulaLineDamaged = false;  // F3's line: its box checked word for word
     } rows[] = {
         {"renamed by the user", [&](const QString& journal) { moveTo(journal, path("notlar.txt")); },
          "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false},
@@ -908,7 +912,7 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
          [&](const QString& journal) { moveTo(journal, path("notlar.txt.reddedildi")); },
          "S.PCK seti bütün değil: kaydın bir kısmı yazıldı.", false},
         {"a formula's line damaged", [&](const QString& journal) { damage(journal, "file ", "%2FF3.PKD "); },
-         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true},
+         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true, false, true},
         {"the set's line damaged", [&](const QString& journal) { damage(journal, "set ", ""); },
          "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", false},
         {"a formula's line damaged, then renamed by the user",
@@ -916,7 +920,50 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
              damage(journal, "file ", "%2FF3.PKD ");
              moveTo(journal, path("notlar.txt"));
          },
-         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true},
+         "S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.", true, false, true},
+    };
+    // The box of a journal damaged in F3's line, as the cut save left the files (`killed`): what each file of its lines
+    // that can be read holds and where its other contents wait, each work and kept file left in place with what it
+    // holds (F3's, named by the damaged line alone, with that that is not known); and that every start tells it again
+    // until the user's own save of the whole set ends it. Set aside already (`again`) or now.
+    const auto damagedBox = [&](const QMap<QString, QByteArray>& killed, bool again) {
+        // The work (`old`: kept) file of `name`, by what it holds.
+        const auto tmpOf = [&](const QString& name, bool old, bool last = false) {
+            QStringList found;
+            for (auto it = killed.cbegin(); it != killed.cend(); ++it)
+                if (QFileInfo(it.key()).fileName().startsWith(name + ".tmp") && (it.value() == before[name]) == old)
+                    found.append(it.key());
+            return found.value(last ? int(found.size()) - 1 : 0);
+        };
+        const QStringList journals = QDir(programState().CDATADIR).entryList({"*.reddedildi"}, QDir::Files | QDir::Hidden);
+        const QString aside = journals.value(0), named = aside.chopped(QString(".reddedildi").size());
+        const bool renamed = !isSaveJournalName(named);
+        // F3's work file comes before its kept file in its line, as the box lists them.
+        const QString f3Work = tmpOf("F3.PKD", false), f3Kept = tmpOf("F3.PKD", true);
+        return (again ? aside : named) + " kayıt günlüğü ele alınmadı: içeriği bozuk. Hiçbir dosya değiştirilmedi, "
+               "adlandırdığı dosyalar yerlerinde bırakıldı; günlük " +
+               (again ? "daha önce " + programState().CDATADIR + " klasöründe " + aside +
+                            " adıyla kenara alınmıştı ve orada duruyor."
+                      : programState().CDATADIR + " klasöründe " + aside + " adıyla kenara alındı.") +
+               " S.PCK seti bütün değil: günlüğün okunabilen satırlarına göre kaydın bir kısmı yazıldı.\n\n" +
+               (renamed ? QString("Program bu günlüğü olduğu gibi ele almaz, ama her açılışı ona yeniden bakar ve ")
+                        : QString("Programın her açılışı bu günlüğe yeniden bakar: onu bütün okuyup güvenebildiğinde "
+                                  "kaydı ele alır; güvenemedikçe, ")) +
+               "okunamayan bir satırı setin bir dosyasını adlandırıyor olabileceğinden, set bütün görünse de bunu "
+               "söyler.\n\n" + kWholeSaveEnds + "\n\n"
+               "Adlandırdığı dosyalar bilinemediğinden, o durdukça programın açılışları kesilen kayıtlardan kalmış "
+               "olabilecek hiçbir dosyayı silmez ya da çöp kutusuna taşımaz. Silmeden önce günlüğün adlandırdığı "
+               "dosyalara bakın: günlük silindikten sonra programın açılışı, hiçbir günlüğün adlandırmadığı çalışma "
+               "dosyalarını çöp kutusuna taşır.\n\n"
+               "Bu kaydın yeni içeriklerini tutanlar:\nS.PCK\n\nKayıttan önceki içeriklerini tutanlar:\nF1 (F1.PKD)\n"
+               "F2 (F2.PKD)\n\nYeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:\n" +
+               tmpOf("F1.PKD", false) + "\n" + tmpOf("F2.PKD", false) +
+               "\n\nEski içerikleri yanlarındaki şu kopyalarda duruyor:\n" + tmpOf("S.PCK", true) +
+               "\n\nGünlüğün adlandırdığı, yerlerinde bırakılan öteki dosyalar (yanlarında ne tuttukları):\n" +
+               tmpOf("F1.PKD", true) + " (F1.PKD dosyasının kayıttan önceki içeriği)\n" + tmpOf("F2.PKD", true) +
+               " (F2.PKD dosyasının kayıttan önceki içeriği)\n" + f3Work +
+               " (ne tuttuğu günlüğün okunabilen satırlarından bilinmiyor)\n" + f3Kept +
+               " (ne tuttuğu günlüğün okunabilen satırlarından bilinmiyor)";
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -940,6 +987,9 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
             nextStartHeld(set);
             ASSERT_EQ(messages_.shown.size(), 1) << "one box at every start";
             EXPECT_TRUE(messages_.shown[0].text.contains(row.told)) << messages_.shown[0].text.toStdString();
+            if (row.formulaLineDamaged) {
+                EXPECT_EQ(messages_.shown[0].text, damagedBox(killed, start > 1)) << "word for word";
+            }
             for (const QString& opened : {set, other}) {
                 multimixtest::ShellHost host;
                 EXPECT_TRUE(multimix::DOOPENFILE(host, opened));
@@ -947,6 +997,9 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
             }
             ASSERT_EQ(messages_.shown.size(), 2) << "the set's opening tells it again, the other set's not";
             EXPECT_TRUE(messages_.shown[1].text.contains(row.told)) << messages_.shown[1].text.toStdString();
+            if (row.formulaLineDamaged) {
+                EXPECT_EQ(messages_.shown[1].text, damagedBox(killed, true)) << "word for word";
+            }
             EXPECT_EQ(saveFiles(filesIn({programState().CDATADIR}), set), killed) << "nothing of the save changed";
         }
 
@@ -977,6 +1030,193 @@ TEST_F(SetCrashTest, ASetLeftHalfNewBesideASetAsideJournalIsToldAtEveryStartAndO
         const QString told = messages_.shown.value(0).text;
         EXPECT_EQ(told.contains(" kayıt günlüğü ele alınmadı: "), row.toldOnceWhole) << told.toStdString();
         EXPECT_EQ(told.contains("S.PCK setinin bütün olup olmadığı bilinmiyor."), row.toldOnceWhole) << told.toStdString();
+    }
+}
+
+// "Kay&det" of a set of three killed once its set file took the new contents and before its formulas did, its journal
+// then damaged in a formula's line (under its own name, or renamed too), renamed, set aside renamed by the previous
+// version, or its set file moved elsewhere by the user: the starts tell the set half new (or ask for its set file). The
+// user then opens the set in the program (where its set file lies) and saves it whole: every formula at the cut save's
+// price, so that each file holds the very bytes the cut save would have written, or the first alone (the others at
+// another price), or nothing changed (every file holds already what the save would write: the user takes the set as it
+// stands for whole). Run whole, and killed at each of its steps (a real child, SIGKILL; the rows of a journal read whole
+// run whole only): where that save ended whole (the next start finishing the save's own journal first), the next start
+// tells the earlier journal once as ended by it, its box saying so whole, and moves the journal to the trash with what
+// it named; no later start or opening tells anything; where it did not end, the next start tells the set half new as
+// before, which is then true. No byte of the user's save changes, and nothing of the cut save is unlinked: what is no
+// longer in its place is in the trash.
+TEST_F(SetCrashTest, AWholeSaveOfTheSetInTheProgramEndsWhatAnEarlierJournalTellsOfIt) {
+    const QString set = path("S.PCK");
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.filePath("S.PCK");
+    const QMap<QString, QByteArray> before = makeSetOfThree(set);
+    const int killAt = int(kaydetSteps(set).indexOf("rename F1.PKD")) + 1;
+    ASSERT_GT(killAt, 0);
+    const auto damage = [](const QString& journal) {
+        QList<QByteArray> lines = testsupport::readBytes(journal).split('\n');
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const QByteArray& l) { return l.startsWith("file ") && l.contains("%2FF3.PKD "); });
+        ASSERT_NE(line, lines.end());
+        (*line)[line->lastIndexOf(' ')] = '#';
+        const QFile::Permissions modes = QFile::permissions(journal);
+        ASSERT_TRUE(testsupport::writeBytes(journal, lines.join('\n')));
+        ASSERT_TRUE(QFile::setPermissions(journal, modes));
+    };
+    const QString halfNew = "S.PCK seti bütün değil", askedBack = " yarıda kesilen kaydının bir dosyası yerinde yok: " + set;
+    const struct {
+        const char* name;
+        std::function<void(const QString& journal)> befall;
+        QString told;       // what every start says of the set while the journal stands
+        bool killed;        // the user's save killed at each of its steps too
+        bool moved = false;  // the set file moved elsewhere, whence the user opens it
+    } rows[] = {
+        {"a formula's line damaged", damage, halfNew, true},
+        {"a formula's line damaged, then renamed by the user",
+         [&](const QString& journal) {
+             damage(journal);
+             moveTo(journal, path("notlar.txt"));
+         },
+         halfNew, true},
+        {"renamed by the user", [&](const QString& journal) { moveTo(journal, path("notlar.txt")); }, halfNew, false},
+        {"set aside renamed by the previous version",
+         [&](const QString& journal) { moveTo(journal, path("notlar.txt.reddedildi")); }, halfNew, false},
+        {"the set file moved elsewhere", [&](const QString&) { moveTo(set, moved); }, askedBack, true, true},
+    };
+    const struct {
+        const char* name;
+        QStringList flags;
+        QString prices;           // the formulas' first prices once the user's save ended
+        bool oneAlone = false;    // then one formula written back alone (no whole save) before the next start
+    } saves[] = {
+        {"every formula at the cut save's price", {}, "55.000, 55.000, 55.000"},
+        {"the first formula alone at it", {"--price-of", "F2=77", "--price-of", "F3=77"}, "55.000, 77.000, 77.000"},
+        {"every formula at it, then the last written back alone", {}, "55.000, 55.000, 99.000", true},
+        // "Kaydet" of the set as it stands, half new: nothing to write, every file holding what the save would write.
+        {"nothing changed: the set saved as it stands", {"--price-of", "F1=10", "--price-of", "F2=10", "--price-of", "F3=10"},
+         "10.000, 10.000, 10.000"},
+    };
+    const QString halfNewState = kNewSetState.section(", ", 0, 2) + ", 10.000, 10.000, 10.000";
+    const auto inTrash = [this](const QByteArray& bytes) { return trashed().contains(bytes); };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString opened = row.moved ? moved : set;
+        for (const auto& save : saves) {
+            SCOPED_TRACE(save.name);
+            const QString savedState = kNewSetState.section(", ", 0, 2) + ", " + save.prices;
+            // The user's save, whole, and the number of its steps.
+            int steps = 0;
+            QStringList stepNames;
+            QStringList outcomes, expected;
+            // Killed before each step from the note ahead of its renames on.
+            for (int n = 0; n <= steps; n = n == 0 ? std::max(1, int(stepNames.indexOf("whole ahead")) + 1) : n + 1) {
+                if (n > 0 && !(row.killed && &save == &saves[0])) break;
+                SCOPED_TRACE(n);
+                QDir(programState().CDATADIR).removeRecursively();
+                QDir(dir_.filePath("xdg-data/Trash")).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(programState().CDATADIR));
+                QFile::remove(moved);
+                for (auto it = before.cbegin(); it != before.cend(); ++it)
+                    ASSERT_TRUE(testsupport::writeBytes(path(it.key()), it.value()));
+                const ChildRun cut =
+                    runChild({programState().CDATADIR, "kaydet", set, "55", "--kill-at", QString::number(killAt)});
+                ASSERT_TRUE(cut.killed) << cut.out.toStdString();
+                const QStringList journals =
+                    QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden);
+                ASSERT_EQ(journals.size(), 1);
+                row.befall(path(journals[0]));
+                messages_.shown.clear();
+                nextStart();
+                ASSERT_EQ(messages_.shown.size(), 1);
+                ASSERT_TRUE(messages_.shown[0].text.contains(row.told)) << messages_.shown[0].text.toStdString();
+                // The journal as the start left it (set aside, or under its own name), and the cut save's files.
+                QStringList journal = QDir(programState().CDATADIR).entryList({"*gunlugu*", "notlar*"}, QDir::Files | QDir::Hidden);
+                ASSERT_EQ(journal.size(), 1);
+                const QString journalPath = path(journal[0]);
+                QList<QByteArray> cutFiles;
+                for (const QString& name : QDir(programState().CDATADIR).entryList({"*.tmp*"}, QDir::Files | QDir::Hidden))
+                    cutFiles.append(testsupport::readBytes(path(name)));
+                ASSERT_EQ(cutFiles.size(), 7) << "the three formulas' work files, the four kept files";
+
+                // The user opens the set and saves it whole (killed before the n-th step).
+                QStringList args = QStringList{programState().CDATADIR, "kaydet", opened, "55", "--open"} + save.flags;
+                if (n > 0) args << "--kill-at" << QString::number(n);
+                const ChildRun user = runChild(args);
+                if (n == 0) {
+                    ASSERT_EQ(user.exitCode, 0) << user.out.toStdString();
+                    for (const QString& line : user.out.split('\n'))
+                        if (line.startsWith("STEP ")) stepNames.append(line.section(' ', 2));
+                    steps = int(stepNames.size());
+                    // Noted ahead where it renames a file, and at its end.
+                    ASSERT_EQ(stepNames.contains("whole ahead"), stepNames.contains("rename F1.PKD")) << stepNames.join(", ").toStdString();
+                    ASSERT_EQ(stepNames.value(steps - 1), "whole") << stepNames.join(", ").toStdString();
+                    // The opening told it with what ends it.
+                    EXPECT_TRUE(user.out.contains(QString(kWholeSaveEnds).replace('\n', '|'))) << user.out.toStdString();
+                    // A later write of one formula alone: the set the user saved whole changes, and the journal stays
+                    // ended by that save.
+                    if (save.oneAlone) {
+                        const ChildRun alone = runChild({programState().CDATADIR, "formula", "F3.PKD", "99"});
+                        ASSERT_EQ(alone.exitCode, 0) << alone.out.toStdString();
+                    }
+                    EXPECT_EQ(setState(opened), savedState);
+                } else {
+                    EXPECT_TRUE(user.killed) << user.out.toStdString();
+                }
+                const QMap<QString, QByteArray> beforeStart = filesIn({programState().CDATADIR, elsewhere.path()});
+
+                messages_.shown.clear();
+                nextStart();
+                ASSERT_EQ(messages_.shown.size(), 1) << "one box";
+                const QString text = messages_.shown[0].text;
+                const QString now = setState(opened);
+                const bool ended = now == savedState;
+                if (n > 0) {
+                    outcomes.append(stepNames[n - 1] + ": " + (ended ? "ended" : now == halfNewState ? "told" : "other: " + now));
+                    expected.append(stepNames[n - 1] + ": " + (stepNames.indexOf("mark") < n - 1 ? "ended" : "told"));
+                } else {
+                    EXPECT_TRUE(ended) << now.toStdString();
+                }
+                if (!ended) {
+                    EXPECT_TRUE(text.contains(row.told)) << "told as before, which is true: " << text.toStdString();
+                    EXPECT_EQ(now, halfNewState);
+                    continue;
+                }
+                // Ended: told once, whole, the journal and what it named in the trash.
+                EXPECT_FALSE(text.contains(halfNew) || text.contains(askedBack) || text.contains("bütün değil"))
+                    << text.toStdString();
+                const QString rest = withoutTrashed(text, beforeStart);
+                static const QRegularExpression endedBox(
+                    "^(?:S\\.PCK setinin (?:[0-9.: ]+ tarihli )?yarıda kesilen kaydı tamamlandı\\.\n\nYeni içerikleriyle "
+                    "kaydedilenler:\n(?:F[123] \\(F[123]\\.PKD\\)\n)+\n)?(\\S+) kayıt günlüğü artık ele alınmıyor: S\\.PCK seti "
+                    "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d tarihinde bu programda bütün olarak kaydedildi; günlüğün "
+                    "kaydı ondan önceydi ve onu tamamlamak ya da geri almak o kaydın üzerine yazardı\\. Hiçbir dosya "
+                    "değiştirilmedi; günlük masaüstünün çöp kutusuna taşındı \\(gerekirse oradan geri alabilirsiniz\\)\\. "
+                    "Adlandırdığı çalışma dosyalarını ve kopyaları da, başka bir günlük onları adlandırmadıkça, programın "
+                    "açılışı çöp kutusuna taşır\\.$");
+                const QRegularExpressionMatch match = endedBox.match(rest);
+                EXPECT_TRUE(match.hasMatch()) << rest.toStdString();
+                EXPECT_EQ(match.captured(1), journal[0]);
+                EXPECT_FALSE(QFileInfo::exists(journalPath));
+                EXPECT_TRUE(inTrash(beforeStart.value(journalPath))) << "the journal, with its notes, in the trash";
+                for (const QByteArray& bytes : cutFiles)
+                    EXPECT_TRUE(inTrash(bytes) || filesIn({programState().CDATADIR}).values().contains(bytes))
+                        << "nothing of the cut save unlinked";
+                EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.tmp*", "*gunlugu*", "notlar*"}, QDir::Files | QDir::Hidden),
+                          QStringList{});
+                // Nothing more to tell, at a start or at the set's opening.
+                const QMap<QString, QByteArray> after = filesIn({programState().CDATADIR, elsewhere.path()});
+                messages_.shown.clear();
+                nextStart();
+                {
+                    multimixtest::ShellHost host;
+                    EXPECT_TRUE(multimix::DOOPENFILE(host, opened));
+                    multimix::closeOpenSetFile(host.openSet());
+                }
+                EXPECT_EQ(messages_.shown.size(), 0) << messages_.shown.value(0).text.toStdString();
+                EXPECT_EQ(filesIn({programState().CDATADIR, elsewhere.path()}), after) << "the user's save as it ended";
+                EXPECT_EQ(setState(opened), savedState);
+            }
+            EXPECT_EQ(outcomes, expected);
+        }
     }
 }
 
