@@ -14,6 +14,7 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_format.h"
+#include "platform/atomic_write.h"
 #include "platform/file_owner.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
@@ -289,6 +290,18 @@ bool removeReadFile(const QString& path, dev_t device, ino_t inode) {
     read.st_ino = inode;
     if (!folder.look(info.fileName(), &st) || !S_ISREG(st.st_mode) || !platform::sameInode(st, read)) return false;
     return ::unlinkat(folder.fd(), native(info.fileName()).constData(), 0) == 0;
+}
+
+bool appendToReadFile(const QString& path, const JournalRead& read, const QByteArray& lines) {
+    const QByteArray notes = read.bytes.isEmpty() || read.bytes.endsWith('\n') ? lines : '\n' + lines;
+    // Never blocking: the name may lead to a FIFO by now (fstat below tells the journal read).
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened {};
+    const bool written = ::fstat(fd, &opened) == 0 && opened.st_dev == read.device && opened.st_ino == read.inode &&
+                         opened.st_size == read.bytes.size() && platform::writeAllBytes(fd, notes) && ::fsync(fd) == 0;
+    ::close(fd);
+    return written;
 }
 
 namespace {

@@ -146,6 +146,10 @@ bool removeFolderTree(const QString& path);
 
 // Removes the file at `path` only while it is still the file that was read (same device and inode).
 bool removeReadFile(const QString& path, dev_t device, ino_t inode);
+// Appends `lines` to the journal at `path` read as `read` (Read, Linked), only while it is still that very file as
+// read (the same device, inode and size), never blocking, and flushes it; after a line cut short by a crash (or
+// anything else that ends without a line break) a line break comes first. False where nothing was written whole.
+bool appendToReadFile(const QString& path, const JournalRead& read, const QByteArray& lines);
 
 // Renames a file that cannot be taken up to "<name>.reddedildi" (with a number up to kMostMovedAside when
 // that name is taken; no file is ever replaced), so that no start takes it up again; the new name, empty

@@ -1,16 +1,23 @@
 // "Kaydet" of the example set that fails and keeps its record (a put-back refused, or every rename and the removal
 // of the journal refused, as by a disk turned read-only), and what the user does next in the same run: closes the set
-// without saving, presses "Kaydet" again (nothing edited since, or something), or presses it again and it fails too.
+// without saving, presses "Kaydet" again (nothing edited since, or something), or presses it again and it fails too;
+// or, the set's amount edited again, saves only some of the files: the set file alone at the close ("Evet" to the
+// set, "Hayır" to the formulas), under a new name ("Farklı Kaydet"), the formulas alone at the close ("Hayır" to the
+// set, "Evet" to the formulas), or one formula written back alone.
 // The failure box says what the next start does, and the next start does it and tells it as a failed save; the second
 // "Kaydet" asks no question (what the failed save changed is not another program's), writes only what differs and
 // retires the first record; one failing too names both records and the next start ends the set as the user saved it
-// last. Two starts follow each session: the first tells what it did in one box, the second has nothing to tell, and
-// the files hold byte for byte what the box says, nothing left beside them.
+// last. A save of some of the files wins for those (the ones it writes, and the formulas of its scope it leaves
+// because they hold what it would write): the next start leaves them as it saved them, does with the others what the
+// failure box said, and its box names the files left as saved. Two starts and an opening follow each session: the
+// first start tells what it did in one box, the second and the opening have nothing to tell, and the files hold byte
+// for byte what the box says, nothing left beside them and nothing in the trash.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cmath>
@@ -56,7 +63,7 @@ QString firstAmount(const QString& file) {
     return table.fieldGet(QStringLiteral("PAMOUNT")).toString().trimmed();
 }
 
-enum class Then { Nothing, AgainAsItIs, AgainEdited, FailsToo };
+enum class Then { Nothing, AgainAsItIs, AgainEdited, FailsToo, SetAloneAtClose, SaveAs, FormulasAtClose, OneFormula };
 
 struct Failure {
     const char* name;
@@ -91,7 +98,8 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    static const char* const thens[] = {"ThenClosed", "ThenAgainAsItIs", "ThenAgainEdited", "ThenFailsToo"};
+    static const char* const thens[] = {"ThenClosed",          "ThenAgainAsItIs", "ThenAgainEdited", "ThenFailsToo",
+                                        "ThenSetAloneAtClose", "ThenSaveAs",      "ThenFormulasAtClose", "ThenOneFormula"};
     *os << c.failure.name << "_" << thens[int(c.then)];
 }
 
@@ -200,6 +208,19 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
             << name.toStdString();
     QMap<QString, QByteArray> afterFirst;
     for (const QString& name : kSetFiles) afterFirst[name] = testsupport::readBytes(dataFile(name));
+    // What the failed save wrote of each file: in its place, or in its work file beside it (the file beside it that
+    // holds neither the file's bytes nor its old ones).
+    QMap<QString, QByteArray> firstNew;
+    for (const QString& name : kSetFiles) {
+        firstNew[name] = failure.newAfter.contains(name) ? afterFirst[name] : QByteArray();
+        for (const QString& beside : setFolder().filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.tmp")))
+            if (testsupport::readBytes(dataFile(beside)) != original_[name])
+                firstNew[name] = testsupport::readBytes(dataFile(beside));
+        // None: the failed save put the file back itself, and its new contents with it.
+    }
+    // The files a later save of some of them covers.
+    QStringList covered;
+    testsupport::ScriptedFileDialogs fileDialogs;
 
     Values last = first;
     QStringList secondBoxes;
@@ -216,6 +237,38 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         secondBoxes = kaydet();
         setGroupSaveFault({});
         break;
+    case Then::SetAloneAtClose:
+    case Then::FormulasAtClose: {
+        // The set's amount edited again: the close asks of the set, then of the formulas.
+        shell_->openSet().AFORMULSET[0].PAMOUNT = "13";
+        const bool set = then == Then::SetAloneAtClose;
+        messages_.clear();
+        messages_.answer(set ? platform::mb::IdYes : platform::mb::IdNo);
+        messages_.answer(set ? platform::mb::IdNo : platform::mb::IdYes);
+        shell_->FILECLOSE();
+        ASSERT_TRUE(shell_->openSet().AFORMULSET.isEmpty());
+        ASSERT_EQ(messages_.shown.size(), 2) << boxTexts().join("\n").toStdString();
+        covered = set ? QStringList{"ORNEK.PCK"} : QStringList{"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"};
+        break;
+    }
+    case Then::SaveAs:
+        shell_->openSet().AFORMULSET[0].PAMOUNT = "13";
+        shell_->openSet().LSETDEG = true;
+        fileDialogs.answer(dataFile("YENI.PCK"));
+        messages_.clear();
+        ASSERT_TRUE(shell_->FILESAVEAS()) << boxTexts().join("\n").toStdString();
+        secondBoxes = boxTexts();
+        // Saved into its own file first, then copied: the new file is no file of the record.
+        covered = {"ORNEK.PCK"};
+        break;
+    case Then::OneFormula: {
+        MultiMixState& s = shell_->openSet();
+        QString reason;
+        ASSERT_EQ(s.AFORMULOBJ[1]->PROBDBFUPDATE(s.AFORMULSET[1].DFPAN, &reason), SFORMULAREAD::WriteBack::Written)
+            << reason.toStdString();
+        covered = {s.AFORMULSET[1].DFPAN.trimmed()};
+        break;
+    }
     }
     for (const QString& box : secondBoxes)
         EXPECT_FALSE(box.contains("başka bir program tarafından değiştirilmiş")) << box.toStdString();
@@ -232,6 +285,29 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         EXPECT_TRUE(secondBoxes.isEmpty()) << secondBoxes.join("\n").toStdString();
         EXPECT_TRUE(journals().isEmpty()) << "the record retired";
         EXPECT_EQ(setFolder(), QStringList({"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"}));
+        break;
+    case Then::SetAloneAtClose:
+    case Then::SaveAs:
+    case Then::FormulasAtClose:
+    case Then::OneFormula:
+        EXPECT_TRUE(secondBoxes.isEmpty()) << secondBoxes.join("\n").toStdString();
+        EXPECT_EQ(journals(), QStringList{firstJournal}) << "the record stands for the files not saved again";
+        // Of the files covered, what the user saved stands; the record's files of the others all stay.
+        for (const QString& name : kSetFiles) {
+            if (covered.contains(name)) {
+                EXPECT_TRUE(setFolder().filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.tmp")).isEmpty())
+                    << name.toStdString();
+            } else {
+                EXPECT_EQ(afterSecond[name], afterFirst[name]) << name.toStdString();
+                bool newKept = firstNew[name].isEmpty() || afterSecond[name] == firstNew[name];
+                bool oldKept = afterSecond[name] == original_[name];
+                for (const QString& beside : setFolder().filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.tmp"))) {
+                    newKept = newKept || testsupport::readBytes(dataFile(beside)) == firstNew[name];
+                    oldKept = oldKept || testsupport::readBytes(dataFile(beside)) == original_[name];
+                }
+                EXPECT_TRUE(newKept && (oldKept || failure.finishes)) << name.toStdString();
+            }
+        }
         break;
     case Then::FailsToo:
         ASSERT_EQ(secondBoxes.size(), 1) << secondBoxes.join("\n").toStdString();
@@ -250,13 +326,23 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     for (int i = 0; i < 3; ++i) messages_.answer(platform::mb::IdNo);
     shell_->FILECLOSE();
     ASSERT_TRUE(shell_->openSet().AFORMULSET.isEmpty());
+    QMap<QString, QByteArray> saved;
+    for (const QString& name : kSetFiles) saved[name] = testsupport::readBytes(dataFile(name));
 
     const QStringList firstStart = start();
     const QStringList secondStart = start();
     EXPECT_TRUE(secondStart.isEmpty()) << secondStart.join("\n").toStdString();
     EXPECT_TRUE(journals().isEmpty());
     EXPECT_TRUE(trashed().isEmpty()) << trashed().join(", ").toStdString();
+    // The set opened again: nothing to tell.
+    messages_.clear();
+    ASSERT_TRUE(shell_->DOOPENFILE(dataFile("ORNEK.PCK")));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join("\n").toStdString();
+    messages_.clear();
+    for (int i = 0; i < 3; ++i) messages_.answer(platform::mb::IdNo);
+    shell_->FILECLOSE();
     QStringList setFiles = kSetFiles;
+    if (then == Then::SaveAs) setFiles.append("YENI.PCK");
     switch (then) {
     case Then::Nothing: {
         ASSERT_EQ(firstStart.size(), 1);
@@ -296,6 +382,44 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         EXPECT_FALSE(firstStart[0].contains("Set bütün değil")) << firstStart[0].toStdString();
         EXPECT_TRUE(hold(last));
         break;
+    case Then::SetAloneAtClose:
+    case Then::SaveAs:
+    case Then::FormulasAtClose:
+    case Then::OneFormula: {
+        ASSERT_EQ(firstStart.size(), 1);
+        const QString stem = failure.noted ? "ORNEK.PCK setinin başarısız olan kaydı" : "ORNEK.PCK setinin yarıda kesilen kaydı";
+        EXPECT_TRUE(firstStart[0].startsWith(
+            stem + (failure.finishes ? ", sonraki bir kaydınızın kapsadığı dosyalar dışında, tamamlandı."
+                                     : " geri alındı; sonraki bir kaydınızın kapsadığı dosyalar kaydettiğiniz gibi, öteki "
+                                       "dosyalar kayıttan önceki halleriyle duruyor.")))
+            << firstStart[0].toStdString();
+        EXPECT_FALSE(firstStart[0].contains("bütün değil")) << firstStart[0].toStdString();
+        // The files left as saved, named each once under their heading.
+        const QString heading = "\n\nSonraki bir kaydınızla kaydettiğiniz gibi bırakılanlar (bu kaydın onlardaki "
+                                "değişikliklerinin yerini o kayıt aldı):\n";
+        const qsizetype at = firstStart[0].indexOf(heading);
+        ASSERT_GE(at, 0) << firstStart[0].toStdString();
+        const QStringList listed = firstStart[0].mid(at + heading.size()).section("\n\n", 0, 0).split('\n');
+        ASSERT_EQ(listed.size(), covered.size()) << firstStart[0].toStdString();
+        for (const QString& name : covered)
+            EXPECT_EQ(listed.filter(name).size(), 1) << name.toStdString() << ": " << firstStart[0].toStdString();
+        // Byte for byte: the files covered as the user saved them, the others as the failure box said.
+        for (const QString& name : kSetFiles) {
+            const QByteArray expected =
+                covered.contains(name) ? saved[name] : failure.finishes ? firstNew[name] : original_[name];
+            EXPECT_EQ(testsupport::readBytes(dataFile(name)), expected) << name.toStdString();
+        }
+        // An undo sets aside only the new contents of files no later save covered, each the failed save's.
+        for (const QString& name : setFolder()) {
+            if (setFiles.contains(name)) continue;
+            const QString of = name.section(".kaydin", 0, 0);
+            EXPECT_TRUE(name.endsWith(".kaydin-yeni-icerigi") && !failure.finishes && !covered.contains(of))
+                << name.toStdString();
+            EXPECT_EQ(testsupport::readBytes(dataFile(name)), firstNew.value(of)) << name.toStdString();
+            setFiles.append(name);
+        }
+        break;
+    }
     }
     QStringList expected = setFiles;
     expected.sort();
@@ -305,7 +429,8 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
 std::vector<Case> allCases() {
     std::vector<Case> cases;
     for (const Failure& failure : kFailures)
-        for (const Then then : {Then::Nothing, Then::AgainAsItIs, Then::AgainEdited, Then::FailsToo})
+        for (const Then then : {Then::Nothing, Then::AgainAsItIs, Then::AgainEdited, Then::FailsToo, Then::SetAloneAtClose,
+                                Then::SaveAs, Then::FormulasAtClose, Then::OneFormula})
             cases.push_back({failure, then});
     return cases;
 }
