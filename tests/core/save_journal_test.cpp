@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "core/tables/journal_box.h"
 #include "core/tables/journal_checks.h"
@@ -475,6 +476,12 @@ TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
     EXPECT_TRUE(journal().isEmpty());
 }
 
+// The proofs stand for the read they prove: they can be moved, never copied and kept after it.
+static_assert(!std::is_copy_constructible_v<JournalProof> && !std::is_copy_assignable_v<JournalProof> &&
+              std::is_move_constructible_v<JournalProof>);
+static_assert(!std::is_copy_constructible_v<TransactionProof> && !std::is_copy_assignable_v<TransactionProof> &&
+              std::is_move_constructible_v<TransactionProof>);
+
 // The failures of a save of the three files that keep its record: a put-back refused (nothing back, or the set file
 // back), or every rename and the journal's removal refused (its note too, or not).
 struct KeptFailure {
@@ -752,6 +759,8 @@ TEST_P(SaveJournalOnFileSystem, ALaterSaveOfSomeFilesOfAFailedSaveWinsForThoseAn
                 QStringList journals = files().filter(savejournal::kJournalSuffix);
                 journals.removeAll(QFileInfo(firstJournal).fileName());
                 ASSERT_EQ(journals.size(), 1);
+                // The program ends (its holds go); a start that could not mark the record would find it so.
+                forgetKeptSaveRecords();
                 const std::optional<JournalProof> proof = JournalProof::readNow(path(journals[0]));
                 ASSERT_TRUE(proof);
                 // It names the record's files of the file it covers that stand (none where the failed save put it

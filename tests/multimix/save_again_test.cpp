@@ -44,7 +44,6 @@ using namespace multimix;
 
 QString dataFile(const QString& name) { return programState().CDATADIR + QLatin1Char('/') + name; }
 
-const QStringList kSetFiles = {"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"};
 
 // The price a problem file holds for a feedstuff, by value (-1: none).
 double priceInFile(const QString& file, const QString& feedstuff) {
@@ -71,6 +70,10 @@ struct Failure {
     QStringList newAfter;  // the files the failed save left with its new contents
     bool finishes;         // what its box says the next start does
     bool noted;            // its journal says it failed (else the next start takes it for a save cut short)
+    // The set (the example set of three formulas, or one of five) and how many of its formulas the user edits, the
+    // first ones.
+    QString set = "ORNEK.PCK";
+    int edited = 3;
 };
 
 bool isJournalRemoval(const QString& step) {
@@ -90,6 +93,19 @@ const Failure kFailures[] = {
     {"EveryRenameAndTheJournalRefused",
      [](const QString& step) { return step.startsWith("rename ") || isJournalRemoval(step) ? EROFS : 0; }, {}, false,
      true},
+    // Two formulas edited, every rename failing from the third (the put-backs too).
+    {"TwoFormulasRenamesFailingFromTheThird",
+     [](const QString& step) {
+         return (step.startsWith("rename ") && step != "rename ORNEK.PCK" && step != "rename ORNEK1.PKD") ||
+                        step.startsWith("put back ")
+                    ? EIO
+                    : 0;
+     },
+     {"ORNEK.PCK", "ORNEK1.PKD"}, true, true, "ORNEK.PCK", 2},
+    // Five formulas edited, the fourth and the sixth rename failing: the fourth file's, then the second put-back.
+    {"FiveFormulasTheFourthAndSixthRenameFailing",
+     [](const QString& step) { return step == "rename ORNEK3.PKD" || step == "put back ORNEK1.PKD" ? EIO : 0; },
+     {"ORNEK1.PKD"}, false, true, "BES.PCK", 5},
 };
 
 struct Case {
@@ -115,10 +131,20 @@ protected:
         ExampleSetShellTest::SetUp();
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.filePath("xdg-data")));
         ASSERT_TRUE(QDir().mkpath(QDir::homePath()));
-        for (const QString& name : kSetFiles) original_[name] = testsupport::readBytes(dataFile(name));
+        const Failure& failure = GetParam().failure;
+        set_ = failure.set;
+        const int formulas = set_ == "BES.PCK" ? 5 : 3;
+        setFiles_ = {set_};
+        inFirst_ = {set_};
+        for (int k = 1; k <= formulas; ++k) {
+            setFiles_.append(QString("ORNEK%1.PKD").arg(k));
+            if (k <= failure.edited) inFirst_.append(setFiles_.last());
+        }
+        if (set_ == "BES.PCK") makeSetOfFive();
+        for (const QString& name : setFiles_) original_[name] = testsupport::readBytes(dataFile(name));
         others_ = QDir(programState().CDATADIR).entryList(QDir::Files | QDir::Hidden);
-        for (const QString& name : kSetFiles) others_.removeAll(name);
-        ASSERT_TRUE(shell_->DOOPENFILE(dataFile("ORNEK.PCK")));
+        for (const QString& name : setFiles_) others_.removeAll(name);
+        ASSERT_TRUE(shell_->DOOPENFILE(dataFile(set_)));
         messages_.clear();
     }
     void TearDown() override {
@@ -128,13 +154,31 @@ protected:
         ExampleSetShellTest::TearDown();
     }
 
-    // The user's edits: the first row's amount, and the price of each formula's first priced feedstuff raised.
+    // The set of five: the example set's rows and two more, over copies of its first two formulas (solved, as a set's
+    // formulas must be).
+    void makeSetOfFive() {
+        ASSERT_TRUE(QFile::copy(dataFile("ORNEK1.PKD"), dataFile("ORNEK4.PKD")));
+        ASSERT_TRUE(QFile::copy(dataFile("ORNEK2.PKD"), dataFile("ORNEK5.PKD")));
+        ASSERT_TRUE(QFile::copy(dataFile("ORNEK.PCK"), dataFile(set_)));
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(dataFile(set_)));
+        for (int k = 4; k <= 5; ++k) {
+            ASSERT_TRUE(table.appendBlank());
+            ASSERT_TRUE(table.fieldPut(QStringLiteral("KNAME"), QString("ORNEK%1").arg(k)));
+            ASSERT_TRUE(table.fieldPut(QStringLiteral("PAMOUNT"), QString::number(k)));
+            ASSERT_TRUE(table.fieldPut(QStringLiteral("DFPAN"), QString("ORNEK%1.PKD").arg(k)));
+        }
+        ASSERT_TRUE(table.commit());
+    }
+
+    // The user's edits: the first row's amount, and the price of the first priced feedstuff of each formula the case
+    // edits raised.
     Values edit(double raise, const QString& amount) {
         MultiMixState& s = shell_->openSet();
         Values values;
         s.AFORMULSET[0].PAMOUNT = amount;
         values.amount = amount;
-        for (int k = 0; k < s.AFORMULOBJ.size(); ++k) {
+        for (int k = 0; k < s.AFORMULOBJ.size() && k < GetParam().failure.edited; ++k) {
             auto o = std::make_shared<SFORMULAREAD>(*s.AFORMULOBJ[k]);
             for (YMGIRROW& row : o->ACFYMGIR) {
                 if (row.YMPRICE.trimmed().isEmpty()) continue;
@@ -150,8 +194,8 @@ protected:
         return values;
     }
     // Whether the files hold the values (and the set file its amount).
-    static bool hold(const Values& values) {
-        if (firstAmount(dataFile("ORNEK.PCK")) != values.amount) return false;
+    bool hold(const Values& values) const {
+        if (firstAmount(dataFile(set_)) != values.amount) return false;
         for (auto it = values.prices.cbegin(); it != values.prices.cend(); ++it)
             if (std::abs(priceInFile(dataFile(it.key()), it.value().first) - it.value().second) > 1e-9) return false;
         return true;
@@ -186,6 +230,9 @@ protected:
 
     QMap<QString, QByteArray> original_;
     QStringList others_;
+    QString set_;          // the set file
+    QStringList setFiles_;  // it and its formulas
+    QStringList inFirst_;   // those the failed save writes: it and the formulas edited
 };
 
 TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTheRecord) {
@@ -203,16 +250,17 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         << failureBox.toStdString();
     ASSERT_EQ(journals().size(), 1);
     const QString firstJournal = journals()[0];
-    for (const QString& name : kSetFiles)
+    for (const QString& name : setFiles_)
         EXPECT_EQ(testsupport::readBytes(dataFile(name)) == original_[name], !failure.newAfter.contains(name))
             << name.toStdString();
     QMap<QString, QByteArray> afterFirst;
-    for (const QString& name : kSetFiles) afterFirst[name] = testsupport::readBytes(dataFile(name));
+    for (const QString& name : setFiles_) afterFirst[name] = testsupport::readBytes(dataFile(name));
     // What the failed save wrote of each file: in its place, or in its work file beside it (the file beside it that
     // holds neither the file's bytes nor its old ones).
     QMap<QString, QByteArray> firstNew;
-    for (const QString& name : kSetFiles) {
-        firstNew[name] = failure.newAfter.contains(name) ? afterFirst[name] : QByteArray();
+    for (const QString& name : setFiles_) {
+        // A file the save did not write holds what it held.
+        firstNew[name] = failure.newAfter.contains(name) || !inFirst_.contains(name) ? afterFirst[name] : QByteArray();
         for (const QString& beside : setFolder().filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.tmp")))
             if (testsupport::readBytes(dataFile(beside)) != original_[name])
                 firstNew[name] = testsupport::readBytes(dataFile(beside));
@@ -233,7 +281,9 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         break;
     case Then::FailsToo:
         last = edit(1, "13");
-        setGroupSaveFault([](const QString& step) { return step == "rename ORNEK3.PKD" || step.startsWith("put back ") ? EIO : 0; });
+        setGroupSaveFault([last = "rename " + inFirst_.last()](const QString& step) {
+            return step == last || step.startsWith("put back ") ? EIO : 0;
+        });
         secondBoxes = kaydet();
         setGroupSaveFault({});
         break;
@@ -248,7 +298,7 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         shell_->FILECLOSE();
         ASSERT_TRUE(shell_->openSet().AFORMULSET.isEmpty());
         ASSERT_EQ(messages_.shown.size(), 2) << boxTexts().join("\n").toStdString();
-        covered = set ? QStringList{"ORNEK.PCK"} : QStringList{"ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"};
+        covered = set ? QStringList{set_} : setFiles_.mid(1);
         break;
     }
     case Then::SaveAs:
@@ -259,7 +309,7 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         ASSERT_TRUE(shell_->FILESAVEAS()) << boxTexts().join("\n").toStdString();
         secondBoxes = boxTexts();
         // Saved into its own file first, then copied: the new file is no file of the record.
-        covered = {"ORNEK.PCK"};
+        covered = {set_};
         break;
     case Then::OneFormula: {
         MultiMixState& s = shell_->openSet();
@@ -273,18 +323,22 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     for (const QString& box : secondBoxes)
         EXPECT_FALSE(box.contains("başka bir program tarafından değiştirilmiş")) << box.toStdString();
     QMap<QString, QByteArray> afterSecond;
-    for (const QString& name : kSetFiles) afterSecond[name] = testsupport::readBytes(dataFile(name));
+    for (const QString& name : setFiles_) afterSecond[name] = testsupport::readBytes(dataFile(name));
     switch (then) {
     case Then::Nothing: EXPECT_EQ(journals(), QStringList{firstJournal}); break;
     case Then::AgainAsItIs:
         // Only what differs is written: a file the failed save left new is not written again.
-        for (const QString& name : kSetFiles)
-            EXPECT_EQ(afterSecond[name] == afterFirst[name], failure.newAfter.contains(name)) << name.toStdString();
+        for (const QString& name : setFiles_)
+            EXPECT_EQ(afterSecond[name] == afterFirst[name], failure.newAfter.contains(name) || !inFirst_.contains(name)) << name.toStdString();
         [[fallthrough]];
     case Then::AgainEdited:
         EXPECT_TRUE(secondBoxes.isEmpty()) << secondBoxes.join("\n").toStdString();
         EXPECT_TRUE(journals().isEmpty()) << "the record retired";
-        EXPECT_EQ(setFolder(), QStringList({"ORNEK.PCK", "ORNEK1.PKD", "ORNEK2.PKD", "ORNEK3.PKD"}));
+        EXPECT_EQ(setFolder(), [this] {
+            QStringList sorted = setFiles_;
+            sorted.sort();
+            return sorted;
+        }());
         break;
     case Then::SetAloneAtClose:
     case Then::SaveAs:
@@ -293,7 +347,7 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         EXPECT_TRUE(secondBoxes.isEmpty()) << secondBoxes.join("\n").toStdString();
         EXPECT_EQ(journals(), QStringList{firstJournal}) << "the record stands for the files not saved again";
         // Of the files covered, what the user saved stands; the record's files of the others all stay.
-        for (const QString& name : kSetFiles) {
+        for (const QString& name : setFiles_) {
             if (covered.contains(name)) {
                 EXPECT_TRUE(setFolder().filter(QRegularExpression("^" + QRegularExpression::escape(name) + "\\.tmp")).isEmpty())
                     << name.toStdString();
@@ -327,7 +381,7 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     shell_->FILECLOSE();
     ASSERT_TRUE(shell_->openSet().AFORMULSET.isEmpty());
     QMap<QString, QByteArray> saved;
-    for (const QString& name : kSetFiles) saved[name] = testsupport::readBytes(dataFile(name));
+    for (const QString& name : setFiles_) saved[name] = testsupport::readBytes(dataFile(name));
 
     const QStringList firstStart = start();
     const QStringList secondStart = start();
@@ -336,17 +390,17 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     EXPECT_TRUE(trashed().isEmpty()) << trashed().join(", ").toStdString();
     // The set opened again: nothing to tell.
     messages_.clear();
-    ASSERT_TRUE(shell_->DOOPENFILE(dataFile("ORNEK.PCK")));
+    ASSERT_TRUE(shell_->DOOPENFILE(dataFile(set_)));
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join("\n").toStdString();
     messages_.clear();
     for (int i = 0; i < 3; ++i) messages_.answer(platform::mb::IdNo);
     shell_->FILECLOSE();
-    QStringList setFiles = kSetFiles;
+    QStringList setFiles = setFiles_;
     if (then == Then::SaveAs) setFiles.append("YENI.PCK");
     switch (then) {
     case Then::Nothing: {
         ASSERT_EQ(firstStart.size(), 1);
-        const QString stem = failure.noted ? "ORNEK.PCK setinin başarısız olan kaydı " : "ORNEK.PCK setinin yarıda kesilen kaydı ";
+        const QString stem = set_ + (failure.noted ? " setinin başarısız olan kaydı " : " setinin yarıda kesilen kaydı ");
         EXPECT_TRUE(firstStart[0].startsWith(
             stem + (failure.finishes ? "tamamlandı." : "geri alındı; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")))
             << firstStart[0].toStdString();
@@ -356,13 +410,13 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
             break;
         }
         // Undone: the files as they were byte for byte, the failed save's new contents left beside them, set aside.
-        for (const QString& name : kSetFiles) EXPECT_EQ(testsupport::readBytes(dataFile(name)), original_[name]) << name.toStdString();
+        for (const QString& name : setFiles_) EXPECT_EQ(testsupport::readBytes(dataFile(name)), original_[name]) << name.toStdString();
         for (const QString& name : setFolder()) {
-            if (kSetFiles.contains(name)) continue;
+            if (setFiles_.contains(name)) continue;
             EXPECT_TRUE(name.endsWith(".kaydin-yeni-icerigi")) << name.toStdString();
             setFiles.append(name);
             const QString of = name.section(".kaydin", 0, 0);
-            if (of == "ORNEK.PCK") EXPECT_EQ(firstAmount(dataFile(name)), first.amount);
+            if (of == set_) EXPECT_EQ(firstAmount(dataFile(name)), first.amount);
             else EXPECT_DOUBLE_EQ(priceInFile(dataFile(name), first.prices.value(of).first), first.prices.value(of).second) << name.toStdString();
         }
         break;
@@ -370,12 +424,12 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     case Then::AgainAsItIs:
     case Then::AgainEdited:
         EXPECT_TRUE(firstStart.isEmpty()) << firstStart.join("\n").toStdString();
-        for (const QString& name : kSetFiles) EXPECT_EQ(testsupport::readBytes(dataFile(name)), afterSecond[name]) << name.toStdString();
+        for (const QString& name : setFiles_) EXPECT_EQ(testsupport::readBytes(dataFile(name)), afterSecond[name]) << name.toStdString();
         EXPECT_TRUE(hold(last));
         break;
     case Then::FailsToo:
         ASSERT_EQ(firstStart.size(), 1);
-        EXPECT_TRUE(firstStart[0].startsWith("ORNEK.PCK setinin başarısız olan kaydı tamamlandı.")) << firstStart[0].toStdString();
+        EXPECT_TRUE(firstStart[0].startsWith(set_ + " setinin başarısız olan kaydı tamamlandı.")) << firstStart[0].toStdString();
         EXPECT_TRUE(firstStart[0].contains("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (" + firstJournal +
                                            "), bu kayıt onun yerini aldığı için"))
             << firstStart[0].toStdString();
@@ -387,7 +441,7 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
     case Then::FormulasAtClose:
     case Then::OneFormula: {
         ASSERT_EQ(firstStart.size(), 1);
-        const QString stem = failure.noted ? "ORNEK.PCK setinin başarısız olan kaydı" : "ORNEK.PCK setinin yarıda kesilen kaydı";
+        const QString stem = set_ + (failure.noted ? " setinin başarısız olan kaydı" : " setinin yarıda kesilen kaydı");
         EXPECT_TRUE(firstStart[0].startsWith(
             stem + (failure.finishes ? ", sonraki bir kaydınızın kapsadığı dosyalar dışında, tamamlandı."
                                      : " geri alındı; sonraki bir kaydınızın kapsadığı dosyalar kaydettiğiniz gibi, öteki "
@@ -400,11 +454,14 @@ TEST_P(SaveAgain, TheNextStartDoesWhatTheFailureBoxSaidAndASecondKaydetRetiresTh
         const qsizetype at = firstStart[0].indexOf(heading);
         ASSERT_GE(at, 0) << firstStart[0].toStdString();
         const QStringList listed = firstStart[0].mid(at + heading.size()).section("\n\n", 0, 0).split('\n');
-        ASSERT_EQ(listed.size(), covered.size()) << firstStart[0].toStdString();
+        QStringList ofRecord;  // the files covered that the record names
         for (const QString& name : covered)
+            if (inFirst_.contains(name)) ofRecord.append(name);
+        ASSERT_EQ(listed.size(), ofRecord.size()) << firstStart[0].toStdString();
+        for (const QString& name : ofRecord)
             EXPECT_EQ(listed.filter(name).size(), 1) << name.toStdString() << ": " << firstStart[0].toStdString();
         // Byte for byte: the files covered as the user saved them, the others as the failure box said.
-        for (const QString& name : kSetFiles) {
+        for (const QString& name : setFiles_) {
             const QByteArray expected =
                 covered.contains(name) ? saved[name] : failure.finishes ? firstNew[name] : original_[name];
             EXPECT_EQ(testsupport::readBytes(dataFile(name)), expected) << name.toStdString();
