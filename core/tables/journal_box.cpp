@@ -231,9 +231,8 @@ QString earlierParagraph(const InterruptedSave& save) {
     if (!save.earlierPartly.isEmpty())
         text += QString(text.isEmpty() ? QString() : QStringLiteral(" ")) +
                 QStringLiteral("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (") + names(save.earlierPartly) +
-                QStringLiteral(") korunuyor: bu kayıt onun yalnızca kendi kapsadığı dosyalarının yerini aldı ve o "
-                               "dosyaların çalışma dosyalarını ve kopyalarını sildi; program o kaydın öteki dosyalarını "
-                               "kutusunda söylendiği gibi ele alır.");
+                QStringLiteral(") korunuyor: bu kayıt onun yalnızca kendi kapsadığı dosyalarının yerini aldı; program "
+                               "o kaydın öteki dosyalarını kutusunda söylendiği gibi ele alır.");
     if (!save.earlierKept.isEmpty())
         text += QString(text.isEmpty() ? QString() : QStringLiteral(" ")) +
                 QStringLiteral("Aynı dosyaların daha önceki bir kaydının günlüğü (") + names(save.earlierKept) +
