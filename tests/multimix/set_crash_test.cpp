@@ -1303,6 +1303,21 @@ TEST_P(SetCrashAfterAFailedSave, ASecondSaveEndsWholeForWhatItCoversAndAsTheFirs
                 EXPECT_FALSE(told.contains("bütün değil")) << told.toStdString();
                 EXPECT_FALSE(told.contains("Çöküş")) << told.toStdString();
             }
+            // The first record told as its box said: whole where the second save did not end, else, where the second
+            // save covers only some of its files, for the rest, naming the files left as saved.
+            const QString said = boxes.join("\n\n");
+            if (!secondDone) {
+                EXPECT_TRUE(said.contains(c.finishes ? "başarısız olan kaydı tamamlandı." : "başarısız olan kaydı geri alındı;"))
+                    << said.toStdString();
+            } else if (!whole) {
+                EXPECT_TRUE(said.contains(c.finishes ? "başarısız olan kaydı, sonraki bir kaydınızın kapsadığı dosyalar "
+                                                       "dışında, tamamlandı."
+                                                     : "başarısız olan kaydı geri alındı; sonraki bir kaydınızın kapsadığı "
+                                                       "dosyalar kaydettiğiniz gibi"))
+                    << said.toStdString();
+            }
+            EXPECT_EQ(said.contains("Sonraki bir kaydınızla kaydettiğiniz gibi bırakılanlar"), secondDone && !whole)
+                << said.toStdString();
             EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
             if (secondDone) {
                 EXPECT_TRUE(trashed().isEmpty()) << trashed().size();
