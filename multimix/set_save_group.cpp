@@ -67,6 +67,8 @@ public:
         if (save_.setFile == SetSave::SetFile::Open && s_.OSETFILE && !setDiffersFromRead(s_)) {
             save_.setFile = SetSave::SetFile::None;
             s_.LSETDEG = false;
+            // The save covers it all the same: it holds what the save would write.
+            asTheyStand_.append({platform::replacementTarget(s_.OSETFILE->path()), s_.OSETFILE->knownIdentity});
         }
         if (save_.setFile == SetSave::SetFile::Open) {
             if (!s_.OSETFILE) return false;
@@ -79,7 +81,10 @@ public:
         if (save_.setFile != SetSave::SetFile::None && !buildSetFile()) return abandon();
         if (save_.formulas)
             for (int i = 0; i < s_.AFORMULOBJ.size() && i < s_.AFORMULSET.size(); ++i) {
-                if (!toWrite(i)) continue;
+                if (!toWrite(i)) {
+                    standsAsWritten(i);
+                    continue;
+                }
                 buildFormula(i);
                 // A cancel stops the whole save: nothing is written.
                 if (cancelled_) return abandon();
@@ -90,7 +95,7 @@ public:
             for (const Member& m : members_) files.append(m.file);
             noteWholeSaveAhead();
             const GroupReplace replaced =
-                replaceFilesAsOne(files, {programState().CDATADIR, setPath()}, setSaveProbe());
+                replaceFilesAsOne(files, {programState().CDATADIR, setPath(), asTheyStand_}, setSaveProbe());
             if (replaced.kind == GroupReplace::Kind::Replaced) {
                 finish(replaced.identities);
                 break;
@@ -147,6 +152,14 @@ private:
     // A formula of the save: one that differs from its file, whatever its change flags say.
     bool toWrite(int i) const { return s_.AFORMULOBJ[i] && s_.AFORMULOBJ[i]->differsFromFile(); }
 
+    // A formula of the save's scope that holds what its file holds: not written, but covered by the save as its file
+    // stands, where that is still what the formula read or last wrote (after a failed save, what that save left).
+    void standsAsWritten(int i) {
+        if (!s_.AFORMULOBJ[i]) return;
+        const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, s_.AFORMULSET[i].DFPAN);
+        if (path) asTheyStand_.append({platform::replacementTarget(*path), s_.AFORMULOBJ[i]->OFIDENTITY});
+    }
+
     // Every formula to be written has a matrix that fits its feedstuff and nutrient lists; else one error
     // box names each that does not, and nothing is written.
     bool formulasFitTheirMatrices() const {
@@ -184,8 +197,9 @@ private:
                                                                            GETFILENAME2(openPath_), copy.hold}));
                 return true;
             case TableCopy::Outcome::Unchanged:
-                // The file holds the set: nothing of it is written.
+                // The file holds the set: nothing of it is written, and the save covers it as it stands.
                 s_.LSETDEG = false;
+                asTheyStand_.append({copy.target, copy.builtFrom});
                 return true;
             case TableCopy::Outcome::Cancelled:
                 return false;
@@ -382,6 +396,8 @@ private:
     bool released_ = false;
     bool cancelled_ = false;  // a question of the save answered "İptal" (or its file dialog closed)
     QList<Member> members_;
+    // The files of the save's scope it leaves because they hold what it would write: covered all the same.
+    QList<StandingFile> asTheyStand_;
     QList<int> later_;
     QStringList failures_;
     std::optional<QList<savejournal::WholeSaveFile>> wholeSet_;  // the whole set as this save leaves it (above)

@@ -12,10 +12,12 @@
 // all new once the next start has finished the save's journal. A save that fails and keeps its journal for the
 // next start leaves the set and its formulas knowing each file as it left it (one that took its new contents as
 // written), so that the next save asks nothing of what this one wrote and writes only what differs; that save
-// retires the record (core/tables/group_save.h). A save that covers the whole set (every file written, or holding
-// already what it would write) notes so in each journal of the set that the set's opening told as one whose set may
-// be half new: before its first rename what every file will hold ("whole ahead"), and once every file is in place its
-// end ("whole"), which ends those journals (core/tables/whole_save_notes.h).
+// takes the record over for the files it covers: those it writes, and those of its scope it leaves because they hold
+// what it would write (the set file that holds the set, each formula that holds what its file holds), which it hands
+// to the save as they stand (SaveJournal::asTheyStand, core/tables/save_records.h). A save that covers the whole set
+// (every file written, or holding already what it would write) notes so in each journal of the set that the set's
+// opening told as one whose set may be half new: before its first rename what every file will hold ("whole ahead"),
+// and once every file is in place its end ("whole"), which ends those journals (core/tables/whole_save_notes.h).
 #include "multimix/set_saving.h"
 
 namespace multimix {

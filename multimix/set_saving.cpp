@@ -94,12 +94,12 @@ HeldWorkFile buildNewSetFile(const MultiMixState& state, const QString& target, 
     const bool written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
     if (written) {
         // A pack of the writer put a new file under the name: held before the table lets it go.
-        staged->renew();
+        staged->renew(table);
         table.close();
         return staged;
     }
     if (error->isEmpty()) *error = table.status().description;
-    staged->renew();
+    staged->renew(table);
     table.close();
     removeOwnWorkFile(staged);
     return nullptr;

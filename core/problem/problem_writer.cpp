@@ -525,8 +525,6 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
         return result;
     }
     const auto fail = [&](ProblemSaveAs::Outcome outcome, const QString& reason) {
-        // A pack of the writer may have put a new file under the work file's name: the hold follows it first.
-        temporary->renew();
         removeOwnWorkFile(temporary);
         flags.restore(model);
         result.outcome = outcome;
@@ -543,7 +541,9 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
         PDBFUPDATE writer(model, table, [&table] { return table.APPEND(); }, owner);
         const bool written = writer.RESULT && table.commit();
         const QString reason = writer.RESULT ? table.status().description : writer.ERRORTEXT;
-        if (written) temporary->renew();
+        // A pack of the writer may have put a new file under the work file's name: the hold follows the file the
+        // engine has open there, before the engine lets it go.
+        temporary->renew(table);
         table.close();
         if (!written)
             return fail(ProblemSaveAs::Outcome::NotWritten, reason);

@@ -15,10 +15,11 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/folder_locks.h"
-#include "core/tables/journal_box.h"
+#include "core/tables/box_lists.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
 #include "core/tables/removal_permit.h"
+#include "core/tables/save_records.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
 #include "platform/atomic_write.h"
@@ -55,44 +56,33 @@ int createJournal(const QString& folder, const QString& setPath, QString* path) 
     return fd;
 }
 
-// A record that a failed save of this process kept for the next start (its journal, with its work and kept files):
-// held until a later save of the same files retires it.
-struct KeptRecord {
-    QString journal;
-    struct stat made {};       // the journal as its save made it
-    QByteArray record;         // recordDigest of what it records
-    QString setPath;
-    QStringList targets;
-    // Its work and kept files, each with the file it is of, held from its save on.
-    QList<std::pair<QString, HeldWorkFile>> held;
-    bool finishes = false;     // what the next start does with it alone: finishes the save (else undoes it)
-    bool journalRetired = false;  // its journal is gone by a later save's retirement; its files go next
-};
-std::vector<KeptRecord>& keptRecords() {
-    static std::vector<KeptRecord> records;
-    return records;
-}
-
-// Whether the file held still stands under its name.
-bool stillStands(const HeldWorkFile& file) { return file && file->named(); }
-
-// Whether a journal still stands as its save made it.
-bool journalStands(const KeptRecord& r) {
-    struct stat now {};
-    return ::lstat(native(r.journal).constData(), &now) == 0 && platform::sameInode(now, r.made);
-}
+using saverecords::KeptRecord;
 
 // What the next start (or the opening of a set) does with a record kept alone: finishes the save (`finishes`) or
-// undoes it, setting aside the new contents left; of this save, or (`earlier`) of an earlier one.
-QString nextStartDoes(bool finishes, bool earlier) {
+// undoes it, setting aside the new contents left; of this save, or (`earlier`) of an earlier one, whose files
+// `leftAsSaved` (labels) later saves of the user covered: those stay as the user saved them.
+QString nextStartDoes(bool finishes, bool earlier, const QStringList& leftAsSaved = {}) {
+    const QString left = leftAsSaved.isEmpty()
+                             ? QString()
+                             : QStringLiteral("sonraki kaydınızın kaydettiği ") + leftAsSaved.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" kaydettiğiniz gibi kalır, ");
     if (finishes)
-        return earlier ? QStringLiteral("tamamlar: dosyalar o kaydın yeni içeriklerini alır.")
+        return earlier ? QStringLiteral("tamamlar: ") + left +
+                             (left.isEmpty() ? QStringLiteral("dosyalar") : QStringLiteral("öteki dosyalar")) +
+                             QStringLiteral(" o kaydın yeni içeriklerini alır.")
                        : QStringLiteral("tamamlar: öteki dosyalar da bu kaydın yeni içeriklerini alır.");
-    return (earlier ? QStringLiteral("geri alır: dosyaların hepsi o kayıttan önceki içeriklerine döner; o")
+    return (earlier ? QStringLiteral("geri alır: ") + left +
+                          (left.isEmpty() ? QStringLiteral("dosyaların hepsi") : QStringLiteral("öteki dosyalar")) +
+                          QStringLiteral(" o kayıttan önceki içeriklerine döner; o")
                     : QStringLiteral("geri alır: dosyaların hepsi kayıttan önceki içeriklerine döner. Bu")) +
            QStringLiteral(" kaydın yeni içeriklerinden kalanlar, yanlarında \"<dosya>.kaydin-yeni-icerigi\" adıyla "
                           "saklanır.");
 }
+
+// What a later save of the same files in this run changes of what a failure box says the next start does.
+const QString kLaterSaveWins =
+    QStringLiteral(" Program kapanmadan önce bu dosyalardan birini yeniden kaydederseniz, o dosya kaydettiğiniz gibi "
+                   "kalır; açılış bunu yalnızca öteki dosyalar için yapar.");
 
 
 // ---- one save of several files, step by step ------------------------------------------------------------
@@ -105,14 +95,15 @@ public:
         for (FileReplacement& f : files_) {
             f.target = journalPathOf(f.target);
             f.workFile = journalPathOf(f.workFile);
+            covered_.append(f.target);
+        }
+        for (StandingFile& f : journal_.asTheyStand) {
+            f.path = journalPathOf(f.path);
+            if (!covered_.contains(f.path)) covered_.append(f.path);
         }
     }
     // The earlier records that are not retired are kept again (before this save's own, if it kept one).
-    ~GroupReplacement() {
-        std::vector<KeptRecord>& records = keptRecords();
-        records.insert(records.begin(), std::make_move_iterator(earlier_.begin()),
-                       std::make_move_iterator(earlier_.end()));
-    }
+    ~GroupReplacement() { saverecords::keepAgain(std::move(earlier_)); }
 
     GroupReplace run() {
         if (files_.isEmpty()) return putInPlace();
@@ -134,24 +125,10 @@ public:
     }
 
 private:
-    // The records this process's failed saves kept of any of the same files (or the same set), taken from those
-    // kept: this save notes them in its journal and retires them once its files are in place.
+    // The records this process's failed saves kept of any of the files this save covers, taken from those kept: this
+    // save notes them in its journal and takes them over for those files once its own are in place.
     void takeEarlier() {
-        std::vector<KeptRecord>& records = keptRecords();
-        // A record another start took up (or the user removed) is no longer this process's to retire.
-        std::erase_if(records, [](const KeptRecord& r) { return !journalStands(r) && !r.journalRetired; });
-        const QString set = setOfFiles();
-        for (auto it = records.begin(); it != records.end();) {
-            const bool same = (!set.isEmpty() && it->setPath == set) ||
-                              std::any_of(files_.cbegin(), files_.cend(),
-                                          [&it](const FileReplacement& f) { return it->targets.contains(f.target); });
-            if (!same) {
-                ++it;
-                continue;
-            }
-            earlier_.push_back(std::move(*it));
-            it = records.erase(it);
-        }
+        earlier_ = saverecords::takeRecordsNaming(covered_);
         journalFolder_ = journal_.folder.isEmpty() && !earlier_.empty()
                              ? QFileInfo(earlier_.front().journal).absolutePath()
                              : journal_.folder;
@@ -164,6 +141,8 @@ private:
         QStringList folders;
         for (const FileReplacement& f : files_) folders.append(QFileInfo(f.target).absolutePath());
         if (journalled) folders.append(journalFolder_);
+        if (!earlier_.empty())
+            for (const StandingFile& f : journal_.asTheyStand) folders.append(QFileInfo(f.path).absolutePath());
         if (!lockFolders(folders, &folderLocks_, &result_.errorText)) return false;
         for (const FileReplacement& f : files_) {
             if (!QFileInfo::exists(f.target)) continue;
@@ -181,6 +160,9 @@ private:
                 return false;
             }
         }
+        // A file of the save's scope left as it stands is covered only while it still holds what the caller saw.
+        for (const StandingFile& f : journal_.asTheyStand)
+            if (!platform::FileIdentity::of(f.path).sameContent(f.expected)) covered_.removeAll(f.path);
         return true;
     }
 
@@ -249,16 +231,23 @@ private:
         tell(probe_, QStringLiteral("mark"));
         QList<Journal::Earlier> earlier;
         QList<Journal::EarlierFile> earlierFiles;
+        QList<Journal::EarlierCover> covers;
         for (const KeptRecord& r : earlier_) {
-            if (journalStands(r)) earlier.append({r.journal, r.record});
+            const QList<qsizetype> files = r.filesAmong(covered_);
+            if (files.isEmpty()) continue;
+            if (r.stands()) {
+                earlier.append({r.journal, r.record});
+                for (const qsizetype n : files) covers.append({r.journal, n, r.rest()});
+            }
             for (const auto& [target, file] : r.held) {
                 struct stat held {};
-                if (stillStands(file) && ::fstat(file->fd(), &held) == 0)
+                if (covered_.contains(target) && file && file->named() && ::fstat(file->fd(), &held) == 0)
                     earlierFiles.append({target, file->path(), quint64(held.st_dev), quint64(held.st_ino)});
             }
         }
-        const bool written = platform::writeAllBytes(fd_, journalMark(listed_.size()) + earlierNotes(earlier, earlierFiles)) &&
-                             ::fsync(fd_) == 0;
+        const bool written =
+            platform::writeAllBytes(fd_, journalMark(listed_.size()) + earlierNotes(earlier, earlierFiles, covers)) &&
+            ::fsync(fd_) == 0;
         const int err = errno;
         ::close(fd_);
         fd_ = -1;
@@ -348,7 +337,7 @@ private:
             journal +
             QStringLiteral(" ile kaydın çalışma dosyaları ve eski içeriklerin kopyaları korunuyor; onları silmeyin ve "
                            "taşımayın. Programın bir sonraki açılışı ya da bir setin açılışı kaydı ") +
-            nextStartDoes(thisFinishes_, false) +
+            nextStartDoes(thisFinishes_, false) + kLaterSaveWins +
             QStringLiteral(" Sistemin verdiği neden sürüyorsa önce onu giderin.\r\n\r\n") +
             savedFilesText(written, keptOld, newBeside, oldBeside).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     }
@@ -379,7 +368,7 @@ private:
                                "açılışı kaydı ") +
                 (thisFinishes_ ? QStringLiteral("tamamlar: dosyalar bu kaydın yeni içeriklerini alır.")
                                : nextStartDoes(false, false)) +
-                QStringLiteral("\r\n\r\n") +
+                kLaterSaveWins + QStringLiteral("\r\n\r\n") +
                 savedFilesText({}, labels, newBeside, {}).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             return;
         }
@@ -402,10 +391,15 @@ private:
     // later save of the same files retires it.
     void keepRecord(bool finishes) {
         result_.journalKept = journalFile_;
-        KeptRecord record{journalFile_, journalMade_, recordDigest(plannedJournal()),
-                          journalSetPath(), {}, {}, finishes};
+        KeptRecord record;
+        record.journal = journalFile_;
+        record.made = journalMade_;
+        record.record = recordDigest(plannedJournal());
+        record.setPath = journalSetPath();
+        record.finishes = finishes;
         for (qsizetype i = 0; i < files_.size(); ++i) {
             record.targets.append(files_[i].target);
+            record.labels.append(files_[i].label.isEmpty() ? fileNameOf(files_[i].target) : files_[i].label);
             if (files_[i].hold) record.held.append({files_[i].target, files_[i].hold});
             if (size_t(i) < keptOf_.size() && keptOf_[size_t(i)])
                 record.held.append({files_[i].target, std::move(keptOf_[size_t(i)])});
@@ -427,72 +421,66 @@ private:
         return noted;
     }
 
-    // "retire", once every file is in place: each earlier record this save supersedes goes, its journal first (while
-    // it is still the record noted), then ("retire files") the work and kept files it left, which this process
-    // holds from its failed save. True when none of them stands any more.
+    // "retire", once every file is in place: each earlier record this save covers files of is taken over for those
+    // files (saverecords::coverRecord: its journal marked, or gone where every file it names is covered now), then
+    // ("retire files") its work and kept files of those files go, which this process holds from its failed save.
+    // True when no record needs this save's journal any more.
     bool retire() {
+        bool done = true;
         for (KeptRecord& r : earlier_) {
-            tell(probe_, QStringLiteral("retire"));
-            if (journalStands(r)) {
-                const std::optional<JournalProof> proof = JournalProof::readNowAsRecorded(r.journal, r.record);
-                // No longer the record it kept (another start took it up, or it was replaced): its files are that
-                // journal's, or leftovers, not this save's to remove.
-                if (!proof) {
-                    r.held.clear();
-                    r.made = {};
-                    continue;
-                }
-                r.journalRetired = injectedFault(QStringLiteral("remove ") + fileNameOf(r.journal)) == 0 &&
-                                   removeReadFile(r.journal, proof->read().device, proof->read().inode);
-                platform::syncFolder(QFileInfo(r.journal).absolutePath());
-            }
-            if (!r.journalRetired) {
-                if (!journalStands(r)) r.held.clear();
-                continue;
-            }
-            tell(probe_, QStringLiteral("retire files"));
-            QString why;
-            for (const auto& [target, file] : r.held) removeHeld(file, &why);
+            const QList<qsizetype> files = r.filesAmong(covered_);
+            if (files.isEmpty()) continue;
+            done = saverecords::coverRecord(r, files, injectedFault, [this](const QString& step) { tell(probe_, step); }) &&
+                   done;
         }
-        std::erase_if(earlier_, [](const KeptRecord& r) {
-            return !journalStands(r) &&
-                   std::none_of(r.held.cbegin(), r.held.cend(), [](const auto& held) { return stillStands(held.second); });
-        });
-        return earlier_.empty();
+        // A record retired whole is done with; one marked stays kept for the files no save covered yet.
+        std::erase_if(earlier_, [](const KeptRecord& r) { return !r.stands() && !r.holdsAny(); });
+        return done;
     }
 
-    // A file this save or an earlier failed one made and holds, removed; false (with the system's reason) where it
-    // still stands.
-    bool removeHeld(const HeldWorkFile& file, QString* why) {
-        if (!file) return true;
-        const int fault = injectedFault(QStringLiteral("remove ") + fileNameOf(file->path()));
-        if (fault == 0 && removeOwnWorkFile(file)) return true;
-        const int err = fault != 0 ? fault : errno;
-        if (!stillStands(file)) return true;
-        *why = platform::systemErrorText(err != 0 ? err : EIO);
-        return false;
+    // A file this save made and holds, removed; false (with the system's reason) where it still stands.
+    static bool removeHeld(const HeldWorkFile& file, QString* why) {
+        return saverecords::removeHeldFile(file, injectedFault, why);
+    }
+
+    // How the boxes name the files of a record at `places`.
+    static QStringList labelsOf(const KeptRecord& r, const QList<qsizetype>& places) {
+        QStringList labels;
+        for (const qsizetype n : places) labels.append(r.labels.value(n));
+        return labels;
     }
 
     // A failed save's text names the earlier records of the same files that stand, and what the next start does with
-    // each after this save: retired where this save's kept record is finished, else taken up as their own boxes said.
+    // each after this save: where this save's kept record is finished, taken over for the files it covers (retired
+    // whole where those are every file it names), the rest as its own box said; else taken up as its own box said,
+    // the files later saves covered before left as saved.
     GroupReplace tellEarlier() {
         if (result_.kind != GroupReplace::Kind::Failed) return result_;
         const bool kept = !result_.journalKept.isEmpty();
         for (const KeptRecord& r : earlier_) {
-            if (!journalStands(r)) continue;
+            if (!r.stands()) continue;
             const QString journal = shownName(QDir::toNativeSeparators(r.journal));
             result_.errorText += QStringLiteral("\r\n\r\nAynı dosyaların daha önce başarısız olan bir kaydının günlüğü ") +
                                  journal + QStringLiteral(" de korunuyor. Programın bir sonraki açılışı ya da bir setin "
                                                           "açılışı ");
-            if (kept && thisFinishes_)
+            QList<qsizetype> before(r.covered.cbegin(), r.covered.cend());
+            std::sort(before.begin(), before.end());
+            QList<qsizetype> after = before;
+            for (const qsizetype n : r.filesAmong(covered_))
+                if (!after.contains(n)) after.append(n);
+            std::sort(after.begin(), after.end());
+            if (kept && thisFinishes_ && after.size() == r.targets.size())
                 result_.errorText += QStringLiteral("önce bu kaydı tamamlar; o önceki kaydın günlüğünü ve dosyalarını, "
                                                     "artık gereksiz oldukları için siler.");
+            else if (kept && thisFinishes_)
+                result_.errorText += QStringLiteral("önce bu kaydı tamamlar, ardından önceki kaydı ") +
+                                     nextStartDoes(r.finishes, true, labelsOf(r, after));
             else
                 result_.errorText += (kept ? QStringLiteral("önce bu kaydı geri alır, ardından önceki kaydı ")
                                            : QStringLiteral("o kaydı ")) +
-                                     nextStartDoes(r.finishes, true);
+                                     nextStartDoes(r.finishes, true, labelsOf(r, before));
         }
-        if (ownRecord_) keptRecords().push_back(std::move(*ownRecord_));
+        if (ownRecord_) saverecords::keepRecord(std::move(*ownRecord_));
         return result_;
     }
 
@@ -505,7 +493,7 @@ private:
     }
 
     GroupReplace putInPlace() {
-        if (ownRecord_) keptRecords().push_back(std::move(*ownRecord_));
+        if (ownRecord_) saverecords::keepRecord(std::move(*ownRecord_));
         ownRecord_.reset();
         result_.kind = GroupReplace::Kind::Replaced;
         // Still under the locks: the files as this save put them in place.
@@ -597,7 +585,8 @@ private:
     QList<JournalFile> listed_;
     std::vector<HeldWorkFile> keptOf_;     // by file: its kept file, held (none for a file the save makes)
     QList<qsizetype> putBack_;            // the files a failed rename had put back
-    std::vector<KeptRecord> earlier_;     // the earlier records this save supersedes
+    std::vector<KeptRecord> earlier_;     // the earlier records this save takes over for the files it covers
+    QStringList covered_;                 // the files it covers: those it writes, and those of its scope as they stand
     std::optional<KeptRecord> ownRecord_;  // this save's record, kept for the next start
     bool thisFinishes_ = false;           // what the next start does with it: finishes the save (else undoes it)
     QString journalFolder_;
@@ -615,11 +604,3 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
 }
 
 void setGroupSaveFault(std::function<int(const QString& step)> fault) { savejournal::saveFault() = std::move(fault); }
-
-void forgetKeptSaveRecords() { savejournal::keptRecords().clear(); }
-
-void letGoOfKeptRecord(quint64 device, quint64 inode) {
-    std::erase_if(savejournal::keptRecords(), [device, inode](const savejournal::KeptRecord& r) {
-        return quint64(r.made.st_dev) == device && quint64(r.made.st_ino) == inode;
-    });
-}

@@ -15,12 +15,15 @@
 //              the digests of its old and new contents and the identity (device, inodes) of its work
 //              and kept files;
 //   "mark"     adds the journal's last line, which makes it complete, and flushes it with its folder; with it the
-//              notes of the earlier records this save supersedes (below): each journal that stands, and the work
-//              and kept files it left, with their identity;
+//              notes of the earlier records this save takes over (below): each journal that stands, the work and
+//              kept files it left of the files this save covers, with their identity, and each of its files this
+//              save covers with what that record's box said the next start does with the rest;
 //   "rename <file>"  renames each work file over its file (permission bits kept, the folder synced);
-//   "retire"   once every file is in place, each earlier record goes: its journal, while it is still the record
-//              noted, then ("retire files") its work and kept files, which this process holds; one that cannot
-//              go keeps this save's journal too, so that the next start, finishing this save, retires it;
+//   "retire"   once every file is in place, each earlier record is taken over for the files this save covers
+//              (core/tables/save_records.h): its journal, while it is still the record noted, is marked for them,
+//              or goes where every file it names is covered now; then ("retire files") its work and kept files of
+//              those files, which this process holds, go. A record that cannot be marked (or go) keeps this save's
+//              journal too, so that the next start, finishing this save, does it;
 //   "done"     removes the journal, then the kept files.
 // A failure before the mark leaves every file as it was. A rename that fails ("rename <file>", the file left
 // as it was) has the files renamed before it put back, the last renamed first:
@@ -36,9 +39,11 @@
 // which file holds what, where the other contents wait and that the next start (or opening of a set) finishes
 // the save where no file went back, or undoes it whole, setting aside the new contents left
 // (core/tables/journal_takeup.h), which it then does.
-// A journal kept so is held by this process (its work and kept files) until a later save of the same files (or
-// set) retires it, above; a later save that fails too keeps both, and its text says what the next start does with
-// each. A save that supersedes a record is journalled even with one file.
+// A journal kept so is held by this process (its work and kept files) until later saves of its files take it over,
+// above: a save covers the files it writes and those of its scope the caller hands as they stand (SaveJournal), and
+// for those the user's last save wins, while the record's promise stands for every other file. A later save that
+// fails too keeps both, and its text says what the next start does with each. A save that takes over a record is
+// journalled even with one file.
 // The journal goes only when every file is in place or back. One file alone needs neither journal nor kept file:
 // "lock", then "rename". The journal lives only while its save holds the journal folder's replacement lock,
 // or is left by a save that could not put its files back; so a journal found by a program that holds that lock
@@ -61,10 +66,20 @@ struct FileReplacement {
     HeldWorkFile hold;                // the work file's hold (stageBeside), kept until the save is over
 };
 
-// Where the journal of a save of several files goes, and the set file it names.
+// A file of a save's scope that it does not write because it already holds what the save would write (a formula
+// that holds what its object holds, the set file that holds the set): the save covers it all the same, where it
+// still stands as `expected` under the save's locks.
+struct StandingFile {
+    QString path;                     // the file (a link followed)
+    platform::FileIdentity expected;  // what it holds, as the caller knows it
+};
+
+// Where the journal of a save of several files goes, the set file it names, and the files of its scope it leaves as
+// they stand.
 struct SaveJournal {
     QString folder;   // the data folder, which every start looks into
     QString setPath;  // the set file of the save (empty for a set not saved yet)
+    QList<StandingFile> asTheyStand = {};
 };
 
 struct GroupReplace {
@@ -95,9 +110,3 @@ GroupReplace replaceFilesAsOne(const QList<FileReplacement>& files, const SaveJo
 // answers), and so do its removals ("remove <file name>": the journal, a kept or work file, an earlier record's)
 // and the note of a failed save ("note"). Empty: none.
 void setGroupSaveFault(std::function<int(const QString& step)> fault);
-// The record of a failed save of this process whose journal (its device and inode) a start or an opening of a set
-// takes up: let go, its files no longer held, so that the take-up and the clean-up deal with them as with any other
-// save's.
-void letGoOfKeptRecord(quint64 device, quint64 inode);
-// For tests: the records this process's failed saves kept are let go (not removed), as at the program's end.
-void forgetKeptSaveRecords();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/tables/box_lists.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
 #include "core/tables/journal_takeup.h"
@@ -17,69 +18,6 @@
 
 namespace savejournal {
 namespace {
-
-// The box's text, at most kListedLines lines of paragraphs and files; the journals and files left out
-// counted apart.
-class SavesText {
-public:
-    // A paragraph of `journals` journals.
-    void paragraph(const QString& text, int journals = 1) {
-        lastTaken_ = take();
-        if (!lastTaken_) {
-            journalsLeft_ += journals;
-            return;
-        }
-        if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
-        text_ += text;
-    }
-    // One more paragraph of the journal told last, there only where that one is (empty: none).
-    void continueParagraph(const QString& text) {
-        if (text.isEmpty() || !lastTaken_) return;
-        ++used_;
-        text_ += QStringLiteral("\n\n") + text;
-    }
-    // Journals counted without a paragraph of their own.
-    void leaveOut(int journals = 1) { journalsLeft_ += journals; }
-    void list(const QString& heading, const QStringList& labels) {
-        if (labels.isEmpty()) return;
-        if (!take()) {
-            filesLeft_ += int(labels.size());
-            return;
-        }
-        if (!text_.isEmpty()) text_ += QStringLiteral("\n\n");
-        text_ += heading;
-        for (const QString& label : labels) {
-            if (take()) text_ += QLatin1Char('\n') + shownName(label);
-            else ++filesLeft_;
-        }
-    }
-    QString text() const {
-        QStringList left;
-        if (journalsLeft_ > 0) left.append(QStringLiteral("%1 günlük").arg(journalsLeft_));
-        if (filesLeft_ > 0) left.append(QStringLiteral("%1 dosya").arg(filesLeft_));
-        if (left.isEmpty()) return text_;
-        return text_ + QStringLiteral("\n\n... ve ") + left.join(QStringLiteral(", ")) + QStringLiteral(" daha");
-    }
-
-private:
-    static constexpr int kListedLines = 24;
-    bool take() {
-        if (used_ >= kListedLines) return false;
-        ++used_;
-        return true;
-    }
-    QString text_;
-    int used_ = 0;
-    bool lastTaken_ = false;
-    int journalsLeft_ = 0;
-    int filesLeft_ = 0;
-};
-
-QStringList nativePaths(const QStringList& paths) {
-    QStringList shown;
-    for (const QString& path : paths) shown.append(QDir::toNativeSeparators(path));
-    return shown;
-}
 
 bool isWhole(const InterruptedSave& save) { return isWholeSet(save); }
 
@@ -190,21 +128,16 @@ QString restSentence(const InterruptedSave& save) {
                : QStringLiteral(" Yerindeki öteki dosyalarının hepsi kayıttan önceki içeriklerini tutuyor.");
 }
 
-// The lists of what each file of a save holds: its new contents, its old ones, neither; and where the other
-// contents wait beside them.
-void listHeld(SavesText& text, const QStringList& written, const QStringList& keptOld, const QStringList& neither,
-              const QStringList& newBeside, const QStringList& oldBeside) {
-    text.list(QStringLiteral("Bu kaydın yeni içeriklerini tutanlar:"), written);
-    text.list(QStringLiteral("Kayıttan önceki içeriklerini tutanlar:"), keptOld);
-    text.list(QStringLiteral("İkisini de tutmayanlar (başka bir içerik ya da yok):"), neither);
-    text.list(QStringLiteral("Yeni içerikleri yanlarındaki şu çalışma dosyalarında duruyor:"), nativePaths(newBeside));
-    text.list(QStringLiteral("Eski içerikleri yanlarındaki şu kopyalarda duruyor:"), nativePaths(oldBeside));
-}
+// Of the files a later save of the user covered: what the user saved last stands, and nothing of this save touches it.
+const QString kLaterSavedHeading =
+    QStringLiteral("Sonraki bir kaydınızla kaydettiğiniz gibi bırakılanlar (bu kaydın onlardaki değişikliklerinin yerini "
+                   "o kayıt aldı):");
 
 // The lists of what each file of a save left as it is holds.
 void listState(SavesText& text, const InterruptedSave& save) {
     if (!listsShown(save)) return;
     listHeld(text, save.written, save.keptOld, save.changedElsewhere, save.newBeside, save.oldBeside);
+    text.list(kLaterSavedHeading, save.laterSaved);
 }
 
 // Work and kept files of a journal, each with what it holds by the journal's lines that can be read (`holds`): of which
@@ -320,6 +253,11 @@ QString earlierParagraph(const InterruptedSave& save) {
         text += QStringLiteral("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (") + names(save.earlierRetired) +
                 QStringLiteral("), bu kayıt onun yerini aldığı için bıraktığı çalışma dosyaları ve kopyalarla birlikte "
                                "silindi.");
+    if (!save.earlierPartly.isEmpty())
+        text += QString(text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                QStringLiteral("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (") + names(save.earlierPartly) +
+                QStringLiteral(") korunuyor: bu kayıt onun yalnızca kendi kapsadığı dosyalarının yerini aldı; program "
+                               "o kaydın öteki dosyalarını kutusunda söylendiği gibi ele alır.");
     if (!save.earlierKept.isEmpty())
         text += QString(text.isEmpty() ? QString() : QStringLiteral(" ")) +
                 QStringLiteral("Aynı dosyaların daha önceki bir kaydının günlüğü (") + names(save.earlierKept) +
@@ -361,7 +299,13 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
                        !(save.keptOld.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty());
     const bool allOld = save.written.isEmpty() && save.swapped.isEmpty() && save.changedElsewhere.isEmpty();
     QString opening;
-    if (!save.newInWork.isEmpty())
+    // The files a later save of the user covered are no part of what this save did.
+    const QString exceptLater =
+        save.laterSaved.isEmpty() ? QString() : QStringLiteral(", sonraki bir kaydınızın kapsadığı dosyalar dışında,");
+    if (noneTook && save.changedElsewhere.isEmpty() && !save.laterSaved.isEmpty())
+        opening = stem + QStringLiteral("ının dosyalarının hepsini sonraki kayıtlarınız kaydetti; hiçbir dosyaya "
+                                        "dokunulmadı.");
+    else if (!save.newInWork.isEmpty())
         // Where new contents stayed in their work files, the save is not over: its journal stays for the next start.
         opening = stem + QStringLiteral("ı tamamlanamadı; kayıt günlüğü korunuyor ve programın bir sonraki açılışı "
                                         "kaydı yeniden ele alır.") +
@@ -377,13 +321,14 @@ void tellFinished(SavesText& text, const InterruptedSave& save, const QString& s
                                         "kayıt tarafından değiştirilmiş ve olduğu gibi bırakıldı; bu kaydın yeni "
                                         "içerikleri aşağıda adları verilen dosyalarda saklandı.");
     else
-        opening = stem + QStringLiteral("ı tamamlandı.") +
+        opening = stem + QStringLiteral("ı") + exceptLater + QStringLiteral(" tamamlandı.") +
                   (mixed ? QStringLiteral(" Set bütün değil: aşağıda listelenen dosyaların bir kısmı bu kaydın yeni "
                                           "içeriklerini tutmuyor.")
                          : QString());
     text.paragraph(opening + setAwaySentence(save));
     text.continueParagraph(wholeSaveEnds(save));
     text.list(QStringLiteral("Yeni içerikleriyle kaydedilenler:"), save.written);
+    text.list(kLaterSavedHeading, save.laterSaved);
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri yazılamadı):"), save.keptOld);
     text.list(kChangedSinceHeading, save.changedElsewhere);
     text.list(QStringLiteral("Bu kaydın onlara yazacağı yeni içerikler, yanlarında şu adlarla saklandı:"),
@@ -404,7 +349,10 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
     const QString why = save.reason.isEmpty() ? QString() : QStringLiteral(" (") + shownName(save.reason) + ')';
     text.paragraph(stem + (save.complete && !save.failed ? QStringLiteral("ı bütün olarak tamamlanamadığı için geri alındı") + why
                                                          : QStringLiteral("ı geri alındı") + why) +
-                   (allOld ? QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")
+                   (allOld && !save.laterSaved.isEmpty()
+                        ? QStringLiteral("; sonraki bir kaydınızın kapsadığı dosyalar kaydettiğiniz gibi, öteki dosyalar "
+                                         "kayıttan önceki halleriyle duruyor.")
+                    : allOld ? QStringLiteral("; set dosyası ve formülleri kayıttan önceki halleriyle duruyor.")
                            : save.notPutBack.isEmpty() && save.swapped.isEmpty()
                                  ? QStringLiteral(".")
                                  : QStringLiteral(". Set bütün değil: aşağıda listelenen dosyaların eski "
@@ -421,6 +369,7 @@ void tellUndone(SavesText& text, const InterruptedSave& save, const QString& ste
                    setAwaySentence(save));
     text.continueParagraph(wholeSaveEnds(save));
     text.list(QStringLiteral("Eski içeriklerini koruyanlar (bu kayıttaki değişiklikleri kaydedilmedi):"), save.keptOld);
+    text.list(kLaterSavedHeading, save.laterSaved);
     text.list(kChangedSinceHeading, save.changedElsewhere);
     text.list(QStringLiteral("Eski içerikleri geri konamayanlar (eski içerikleri yanlarındaki kopyada duruyor):"),
               withCauses(save.notPutBack, save.causes));
@@ -828,13 +777,6 @@ bool isOfSet(const InterruptedSave& save, const QString& setFile) {
 }  // namespace savejournal
 
 QString interruptedSavesText(const QList<InterruptedSave>& found) { return savejournal::boxText(found, {}); }
-
-QString savedFilesText(const QStringList& written, const QStringList& keptOld, const QStringList& newBeside,
-                       const QStringList& oldBeside) {
-    savejournal::SavesText text;
-    savejournal::listHeld(text, written, keptOld, {}, newBeside, oldBeside);
-    return text.text();
-}
 
 QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
                          const QMap<QString, QStringList>& heldBack) {

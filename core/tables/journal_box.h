@@ -18,11 +18,6 @@ QString interruptedSavesText(const QList<InterruptedSave>& saves);
 // files of the default data the first start held back (each with the journals that may name it).
 QString takenUpSavesText(const QList<InterruptedSave>& saves, const LeftoverFiles& leftovers,
                          const QMap<QString, QStringList>& heldBack = {});
-// The lists a box gives of what each file of a save holds as it is left (labels: the save's new contents, its
-// old ones) and where their other contents wait beside them (paths of work files, of kept copies); a save that
-// could not put its files back tells them so (core/tables/group_save.h).
-QString savedFilesText(const QStringList& written, const QStringList& keptOld, const QStringList& newBeside,
-                       const QStringList& oldBeside);
 
 // The box of a start or of the opening of a set (caption "Uyarı...", owned by `owner`, its text selectable and
 // copyable, the first journal's name it offers selected as it opens so that Ctrl+C copies it): what became of

@@ -146,7 +146,6 @@ bool removeFolderTree(const QString& path);
 
 // Removes the file at `path` only while it is still the file that was read (same device and inode).
 bool removeReadFile(const QString& path, dev_t device, ino_t inode);
-
 // Appends `lines` (each ended by a line break) to the journal at `path` while it is still the file read as `read`
 // (the same device and inode, and nothing written to it since), and flushes it; where what was read does not end in
 // a line break (a note cut short by a crash, which readers pass over), one comes first. Never blocks, whatever the

@@ -144,12 +144,31 @@ QByteArray failedNotes(const QList<qsizetype>& putBack) {
     return notes;
 }
 
-QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Journal::EarlierFile>& files) {
+namespace {
+
+const QByteArray kRestFinished = "tamamla";
+const QByteArray kRestUndone = "geri";
+
+QByteArray restWord(Journal::Rest rest) { return rest == Journal::Rest::Finish ? kRestFinished : kRestUndone; }
+
+// The rest a note's last word tells; nullopt for a word that is none.
+std::optional<Journal::Rest> restOfWord(const QByteArray& word) {
+    if (word == kRestFinished) return Journal::Rest::Finish;
+    if (word == kRestUndone) return Journal::Rest::Undo;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Journal::EarlierFile>& files,
+                        const QList<Journal::EarlierCover>& covers) {
     QByteArray notes;
     for (const Journal::Earlier& e : earlier) notes += kEarlierNote + encoded(e.journal) + ' ' + e.record + '\n';
     for (const Journal::EarlierFile& f : files)
         notes += kEarlierFileNote + encoded(f.target) + ' ' + encoded(f.path) + ' ' + QByteArray::number(f.device) + ':' +
                  QByteArray::number(f.inode) + '\n';
+    for (const Journal::EarlierCover& c : covers)
+        notes += kEarlierCoverNote + encoded(c.journal) + ' ' + QByteArray::number(c.file) + ' ' + restWord(c.rest) + '\n';
     return notes;
 }
 
@@ -160,6 +179,20 @@ QByteArray wholeSaveAheadNote(qint64 at, const QList<WholeSaveFile>& files) {
 }
 
 QByteArray wholeSaveNote(qint64 at) { return kWholeSaveNote + timeField(at) + '\n'; }
+
+QByteArray laterSavedNotes(const QList<qsizetype>& files, Journal::Rest rest) {
+    QByteArray notes;
+    for (const qsizetype n : files)
+        notes += kLaterSavedNote + QByteArray::number(n) +
+                 (rest == Journal::Rest::Unknown ? QByteArray() : ' ' + restWord(rest)) + '\n';
+    return notes;
+}
+
+Journal::Rest Journal::restOfLaterSaved() const {
+    for (const Rest rest : laterSaved)
+        if (rest != Rest::Unknown) return rest;
+    return Rest::Unknown;
+}
 
 // The file a note "<prefix><n>" names (its place, below `files`); nullopt for a line that is no such note.
 std::optional<qsizetype> fileNoteOf(const QByteArray& line, const QByteArray& prefix, qsizetype files) {
@@ -178,13 +211,21 @@ bool isDigest(const QByteArray& text) {
     return form.match(QString::fromLatin1(text)).hasMatch();
 }
 
-// A note of the earlier records a save supersedes (kEarlierNote, kEarlierFileNote) read into the journal; a line
-// that is none, or one damaged, is passed over.
+// A note of the earlier records a save takes over (kEarlierNote, kEarlierFileNote, kEarlierCoverNote) read into the
+// journal; a line that is none, or one damaged, is passed over.
 void readEarlierNote(const QByteArray& line, Journal* journal) {
     const QList<QByteArray> fields = line.split(' ');
     if (line.startsWith(kEarlierNote) && fields.size() == 3 && isDigest(fields[2])) {
         const QString path = decoded(fields[1]);
         if (QFileInfo(path).isAbsolute()) journal->earlier.append({path, fields[2]});
+        return;
+    }
+    if (line.startsWith(kEarlierCoverNote) && fields.size() == 4) {
+        const QString path = decoded(fields[1]);
+        const std::optional<Journal::Rest> rest = restOfWord(fields[3]);
+        bool ok = false;
+        const qsizetype n = allDigits(fields[2]) && !fields[2].isEmpty() ? fields[2].toLongLong(&ok) : -1;
+        if (ok && rest && QFileInfo(path).isAbsolute()) journal->earlierCovers.append({path, n, *rest});
         return;
     }
     if (!line.startsWith(kEarlierFileNote) || fields.size() != 4) return;
@@ -223,6 +264,19 @@ std::optional<qint64> wholeSaveEndedAt(const QByteArray& bytes) {
         if (holds) latest(at);
     }
     return ended;
+}
+
+// A note a later save appended (kLaterSavedNote: "sonra <n> <rest>", the rest left out by none) read into the journal;
+// a line that is none, one of no file of it, or one damaged, is passed over.
+void readLaterSavedNote(const QByteArray& line, Journal* journal) {
+    if (!line.startsWith(kLaterSavedNote)) return;
+    const QList<QByteArray> fields = line.mid(kLaterSavedNote.size()).split(' ');
+    if (fields.size() > 2) return;
+    const std::optional<qsizetype> n = fileNoteOf(kLaterSavedNote + fields[0], kLaterSavedNote, journal->files.size());
+    const std::optional<Journal::Rest> rest = fields.size() == 2 ? restOfWord(fields[1]) : Journal::Rest::Unknown;
+    if (!n || !rest) return;
+    Journal::Rest& noted = journal->laterSaved[*n];
+    if (noted == Journal::Rest::Unknown) noted = *rest;
 }
 
 QByteArray withoutByteOrderMark(const QByteArray& bytes) {
@@ -319,6 +373,7 @@ std::optional<Journal> parseJournal(const QByteArray& bytes) {
                 journal.putBack.insert(*note);
             journal.failed = journal.failed || lines[i] == kFailedNote;
             readEarlierNote(lines[i], &journal);
+            readLaterSavedNote(lines[i], &journal);
             if (journal.savedAt == 0) journal.savedAt = savedAtOfNote(lines[i]);
             continue;
         }

@@ -6,11 +6,13 @@
 // <old digest> <new digest> <identity>" per file (paths and labels percent-encoded, "-" for none), and last
 // "tamam <number of files>", which makes it complete. After its last line stand notes, which a reader that does
 // not know them passes over: the time of the save ("zaman <seconds>.<nanoseconds>", written with the last line)
-// and what a start appends ("uzakta <n>"), a save that failed ("basarisiz", "geri <n>"), one that supersedes earlier
-// records ("onceki", "onceki-dosya"; below), or a later save of the whole set that ended the journal ("butun-kayit",
+// and what a start appends ("uzakta <n>"), a save that failed ("basarisiz", "geri <n>"), one that takes over earlier
+// records for the files it covers ("onceki", "onceki-dosya", "onceki-kapsar"; below) and what such a save appends to
+// an earlier record ("sonra <n> <rest>"), or a later save of the whole set that ended the journal ("butun-kayit",
 // "butun"; below).
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -73,9 +75,13 @@ struct Journal {
     // itself the files at these places ("geri <n>").
     bool failed = false;
     QSet<qsizetype> putBack;
-    // Earlier records of the same files that this save supersedes, noted with its last line: their journals
-    // ("onceki <journal> <recordDigest>") and the work and kept files they left then ("onceki-dosya <the file it is
-    // of> <file> <device>:<inode>"). Once this save is finished, they describe no save anyone needs.
+    // Earlier records of this process's failed saves that this save takes over for the files it covers (those it
+    // writes, and those of its scope it left because they held what it would write), noted with its last line: their
+    // journals ("onceki <journal> <recordDigest>"), the work and kept files they left then of the files it covers
+    // ("onceki-dosya <the file it is of> <file> <device>:<inode>"), and each file of such a record it covers
+    // ("onceki-kapsar <journal> <n> <rest>": the n-th file of that journal, and what that record's box said the next
+    // start does with the files no later save covers). Once this save is finished, those files of those records
+    // describe no save anyone needs: the user's last save wins.
     struct Earlier {
         QString journal;
         QByteArray record;
@@ -86,6 +92,21 @@ struct Journal {
         quint64 device = 0, inode = 0;
     };
     QList<EarlierFile> earlierFiles;
+    // What the next start does with the files of a record that no later save covers, as its box said: finishes the
+    // save (they take its new contents) or undoes it; Unknown: as the journal alone tells (not noted).
+    enum class Rest { Unknown, Finish, Undo };
+    struct EarlierCover {
+        QString journal;
+        qsizetype file = 0;
+        Rest rest = Rest::Unknown;
+    };
+    QList<EarlierCover> earlierCovers;
+    // The files (their places in `files`) that a later save of the user covered ("sonra <n> <rest>", appended by that
+    // save once its files were in place, or by the start that finished it): a start leaves each as it stands, and
+    // does with the others what `rest` says.
+    QMap<qsizetype, Rest> laterSaved;
+    // What the notes say of the files no later save covered (Unknown: nothing, or no file covered).
+    Rest restOfLaterSaved() const;
 };
 
 // The journal's lines up to its last, as a save writes them.
@@ -101,8 +122,12 @@ QByteArray journalRecord(const Journal& journal);
 QByteArray recordDigest(const Journal& journal);
 // The notes of a save that failed and keeps its journal: "basarisiz", and "geri <n>" for each file it put back.
 QByteArray failedNotes(const QList<qsizetype>& putBack);
-// The notes of a save that supersedes earlier records, written with its last line.
-QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Journal::EarlierFile>& files);
+// The notes of a save that takes over earlier records for the files it covers, written with its last line.
+QByteArray earlierNotes(const QList<Journal::Earlier>& earlier, const QList<Journal::EarlierFile>& files,
+                        const QList<Journal::EarlierCover>& covers = {});
+// The notes a later save appends to an earlier record for the files it covers (their places in its `files`), with
+// what the next start does with the rest.
+QByteArray laterSavedNotes(const QList<qsizetype>& files, Journal::Rest rest);
 
 // A file's inode and stamp, the stamp in nanoseconds: when it was made where the file system tells it, else
 // when its contents last changed (neither changes by a second name given, as a link tree of a backup gives).
@@ -122,6 +147,10 @@ inline const QByteArray kFailedNote = "basarisiz";
 inline const QByteArray kPutBackNote = "geri ";
 inline const QByteArray kEarlierNote = "onceki ";
 inline const QByteArray kEarlierFileNote = "onceki-dosya ";
+inline const QByteArray kEarlierCoverNote = "onceki-kapsar ";
+// A note a later save appends to an earlier record: "sonra <n> <rest>", the n-th file covered by that save, `rest`
+// "tamamla" (the rest finished) or "geri" (undone).
+inline const QByteArray kLaterSavedNote = "sonra ";
 
 // A later save of the journal's whole set in this program (core/tables/whole_save_notes.h), made after the program told
 // the journal as one whose set may be half new: written before its renames, what every file of the set holds once it

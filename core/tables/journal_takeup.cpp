@@ -16,11 +16,11 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/folder_locks.h"
-#include "core/tables/group_save.h"
 #include "core/tables/journal_checks.h"
 #include "core/tables/journal_format.h"
 #include "core/tables/journal_search.h"
 #include "core/tables/removal_permit.h"
+#include "core/tables/save_records.h"
 #include "core/tables/staged_files.h"
 #include "core/tables/table_server.h"
 #include "core/tables/work_files.h"
@@ -118,8 +118,11 @@ bool setNotWrittenIsAway(const Journal& journal) {
 // without it (InterruptedSave::setAway).
 QStringList missingFiles(const Journal& journal, const QString& dataFolder) {
     QStringList missing;
-    for (const JournalFile& f : journal.files)
-        if (f.oldDigest != kNone && lookAt(f.target) == PlainLook::Missing) missing.append(f.target);
+    // A file a later save of the user covered is left as it stands, wherever it is.
+    for (qsizetype i = 0; i < journal.files.size(); ++i)
+        if (journal.files[i].oldDigest != kNone && !journal.laterSaved.contains(i) &&
+            lookAt(journal.files[i].target) == PlainLook::Missing)
+            missing.append(journal.files[i].target);
     const QString data = journalPathOf(dataFolder);
     if (setNotWrittenIsAway(journal) &&
         std::any_of(journal.files.cbegin(), journal.files.cend(),
@@ -462,8 +465,13 @@ void undoFile(const JournalFile& f, bool putBackByIt, InterruptedSave* save) {
 // a file wait beside it; and what each of its work and kept files left in place holds.
 void noteState(const Journal& journal, InterruptedSave* save, const QStringList& away = {}) {
     save->stateKnown = true;
-    for (const JournalFile& f : journal.files) {
+    for (qsizetype i = 0; i < journal.files.size(); ++i) {
+        const JournalFile& f = journal.files[i];
         if (away.contains(f.target)) continue;
+        if (journal.laterSaved.contains(i)) {
+            save->laterSaved.append(f.label);
+            continue;
+        }
         const FileNow now = lookNow(f);
         using Holds = InterruptedSave::Holds;
         if (save->leftInPlace.contains(f.work))
@@ -607,31 +615,48 @@ bool notOwnJournal(const JournalRead& read, const QString& folder, InterruptedSa
 }
 
 // A journal that names its files, under the locks of its folders, with every file in place: a complete one
-// finished whole where it can be, else undone whole where it can be, else refused; an incomplete one undone.
+// finished whole where it can be, else undone whole where it can be, else refused; an incomplete one undone. The
+// files a later save of the user covered (its notes) are left as they stand, and the rest done as those notes say
+// the record's box said.
 void finishOrUndo(const Journal& journal, InterruptedSave* save) {
+    // The files no later save covered: those alone are finished or undone.
+    QList<JournalFile> files;
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < journal.files.size(); ++i) {
+        if (journal.laterSaved.contains(i)) {
+            save->laterSaved.append(journal.files[i].label);
+            continue;
+        }
+        files.append(journal.files[i]);
+        places.append(i);
+    }
     QList<FileNow> now;
-    for (const JournalFile& f : journal.files) now.append(lookNow(f));
-    // A failed save is undone where its box said so: it put a file back, or put none in place.
+    for (const JournalFile& f : files) now.append(lookNow(f));
+    // A failed save is undone where its box said so: it put a file back, or put none in place; and so is the rest of
+    // one a later save covered files of where the notes of that save say so.
     bool anyNew = false;
     for (qsizetype i = 0; i < now.size(); ++i)
-        anyNew = anyNew || (now[i].digest == journal.files[i].newDigest && journal.files[i].newDigest != journal.files[i].oldDigest);
-    const bool undoAsTold = journal.failed && (!journal.putBack.isEmpty() || !anyNew);
+        anyNew = anyNew || (now[i].digest == files[i].newDigest && files[i].newDigest != files[i].oldDigest);
+    const Journal::Rest told = journal.restOfLaterSaved();
+    const bool undoAsTold = told != Journal::Rest::Unknown ? told == Journal::Rest::Undo
+                                                           : journal.failed && (!journal.putBack.isEmpty() || !anyNew);
     if (journal.complete) {
-        save->reason = undoAsTold ? QString() : unfinishable(journal.files, now);
+        save->reason = undoAsTold ? QString() : unfinishable(files, now);
         if (!undoAsTold && save->reason.isEmpty()) {
             save->kind = InterruptedSave::Kind::Finished;
             // A file that holds its old contents but is not the old file its kept file keeps: a copy put in
             // its place, the old file itself (its old contents) taken away.
             for (qsizetype i = 0; i < now.size(); ++i)
-                if (now[i].digest == journal.files[i].oldDigest && now[i].keptIsOld && !now[i].isKept)
-                    save->copyAwayIsOld.append(journal.files[i].target);
-            for (const JournalFile& f : journal.files) finishFile(f, save);
+                if (now[i].digest == files[i].oldDigest && now[i].keptIsOld && !now[i].isKept)
+                    save->copyAwayIsOld.append(files[i].target);
+            for (const JournalFile& f : files) finishFile(f, save);
             return;
         }
         // Never finished in part: undone whole, or, where that cannot be either, left as it is.
-        if (!undoableWhole(journal.files, now)) {
+        if (!undoableWhole(files, now)) {
             const QString why = save->reason;
             save->reason.clear();
+            save->laterSaved.clear();
             refuse(save,
                    undoAsTold ? QStringLiteral("başarısız olan kaydı, kutusunda söylendiği gibi geri alınamıyor (eski "
                                                "içeriklerinin kopyaları eksik)")
@@ -644,14 +669,14 @@ void finishOrUndo(const Journal& journal, InterruptedSave* save) {
         // file keeps, may have been renamed and then taken away, a copy of its old contents put in its place:
         // the copy taken away holds the new ones. A file a failed save put back itself is no such file.
         for (qsizetype i = 0; i < now.size(); ++i)
-            if (now[i].digest == journal.files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
-                !journal.putBack.contains(i) && !save->newAway.contains(journal.files[i].target))
-                save->copyMayBeNew.append(journal.files[i].target);
+            if (now[i].digest == files[i].oldDigest && now[i].work == WorkNow::Missing && !now[i].isKept &&
+                !journal.putBack.contains(places[i]) && !save->newAway.contains(files[i].target))
+                save->copyMayBeNew.append(files[i].target);
     }
     // Undone: an incomplete journal renamed nothing; a complete one puts back what it renamed.
     save->kind = InterruptedSave::Kind::Undone;
-    for (qsizetype i = 0; i < journal.files.size(); ++i)
-        undoFile(journal.files[i], journal.failed && journal.putBack.contains(i), save);
+    for (qsizetype i = 0; i < files.size(); ++i)
+        undoFile(files[i], journal.failed && journal.putBack.contains(places[i]), save);
 }
 
 // The files of which an earlier start's box said that their copy taken away holds the save's new contents
@@ -697,29 +722,17 @@ void clearProven(const JournalProof& proof) {
             if (!file.isEmpty()) permit.remove(folder.fd(), file);
         folder.sync();
     }
-    // Those of the earlier records it retired (retireEarlier).
-    for (const Journal::EarlierFile& f : proof.journal().earlierFiles) {
-        const OpenedFolder folder(QFileInfo(f.path).absolutePath());
-        if (!folder.isOpen()) continue;
-        permit.remove(folder.fd(), f.path);
-        folder.sync();
-    }
 }
 
-// The earlier records a save finished whole supersedes (its notes): each journal that is still the record noted,
-// read whole now, goes; its work and kept files go after it (clearProven). One that cannot go stays, and this
+// The earlier records a save finished whole takes over for the files it covers (its notes,
+// saverecords::coverEarlierOnProof): each marked for those files, or gone where every file it names is covered, and
+// its work and kept files of those files unlinked on this journal's proof. One that can be neither stays, and this
 // save's journal with it, for the next start.
-void retireEarlier(const Journal& journal, InterruptedSave* save) {
-    for (const Journal::Earlier& earlier : journal.earlier) {
-        const std::optional<JournalProof> proof = JournalProof::readNowAsRecorded(earlier.journal, earlier.record);
-        if (!proof) continue;
-        letGoOfKeptRecord(quint64(proof->read().device), quint64(proof->read().inode));
-        if (removeReadFile(earlier.journal, proof->read().device, proof->read().inode))
-            save->earlierRetired.append(earlier.journal);
-        else
-            save->earlierKept.append(earlier.journal);
-        platform::syncFolder(QFileInfo(earlier.journal).absolutePath());
-    }
+void retireEarlier(const JournalProof& proof, InterruptedSave* save) {
+    const saverecords::EarlierEnd end = saverecords::coverEarlierOnProof(proof);
+    save->earlierRetired += end.retired;
+    save->earlierPartly += end.marked;
+    save->earlierKept += end.kept;
 }
 
 // A journal read as `read`, that names only what a save writes, taken up under the replacement locks of every
@@ -759,7 +772,7 @@ std::optional<InterruptedSave> takeUpLocked(const Journal& journal, const Journa
         return save;
     }
     finishOrUndo(journal, &save);
-    if (save.kind == InterruptedSave::Kind::Finished && isTakenUp(save)) retireEarlier(journal, &save);
+    if (save.kind == InterruptedSave::Kind::Finished && isTakenUp(save)) retireEarlier(*proof, &save);
     if (isTakenUp(save)) clearProven(*proof);
     return save;
 }

@@ -32,11 +32,14 @@
 //      another program changed since is left as it is. A work file with new contents that cannot take their
 //      place (its rename, or their setting aside beside a file changed since, fails) stays under its own name,
 //      and the journal with it, for the next start.
-//   7. a save finished whole that supersedes earlier records of the same files (its notes, written by a save made
-//      after another of the same process had failed and kept its journal) retires them: each journal that is still
-//      the record noted goes, then the work and kept files it left, unlinked on this journal's proof
-//      (core/tables/removal_permit.h). A journal superseded by one that is not taken up waits for it, untold; one
-//      superseded by a save undone is taken up as any other.
+//   7. a save finished whole that takes over earlier records for the files it covers (its notes, written by a save
+//      made after another of the same process had failed and kept its journal) ends them for those files
+//      (core/tables/save_records.h): each journal that is still the record noted is marked for them ("sonra"), or
+//      goes where every file it names is covered, then its work and kept files of those files are unlinked on this
+//      journal's proof (core/tables/removal_permit.h). A journal so marked is taken up after it: the files covered
+//      stay as they stand (none finished, undone or set aside), the others are done as the record's box said. A
+//      journal taken over by one that is not taken up waits for it, untold; one taken over by a save undone is taken
+//      up as it stands.
 // A save that failed and kept its journal notes so ("basarisiz"): it is told as failed, never as cut by a crash, and
 // undone where its failure's text said so: it put a file back ("geri <n>"), or every file still holds its old
 // contents.
@@ -187,6 +190,11 @@ struct InterruptedSave {
     // its whole set notes it only while it is still that file, grown by notes alone (core/tables/whole_save_notes.h).
     QByteArray readBytes;
     quint64 readDevice = 0, readInode = 0;
+    // Finished: the journals of earlier records it took over for some of their files only, marked so; they stand, for
+    // the next take-up to do the rest as their boxes said.
+    QStringList earlierPartly;
+    // Finished, Undone, Refused, FileAway: files a later save of the user covered (labels), left as that save left them.
+    QStringList laterSaved;
 };
 
 // For tests: told "rename <file name>" just before a start renames a work file of a journal into place.

@@ -66,7 +66,10 @@ std::optional<JournalProof> JournalProof::readNowAsRecorded(const QString& path,
 
 RemovalPermit::RemovalPermit(const JournalProof& proof) : journal_(proof.journal()) {
     bool anyNew = false, allNew = !journal_.files.isEmpty();
-    for (const savejournal::JournalFile& f : journal_.files) {
+    for (qsizetype i = 0; i < journal_.files.size(); ++i) {
+        // A file a later save covered holds what the user saved last: nothing of this save.
+        if (journal_.laterSaved.contains(i)) continue;
+        const savejournal::JournalFile& f = journal_.files[i];
         const QString digest = savejournal::namedFileDigest(f.target);
         const bool holdsNew = digest == f.newDigest && f.newDigest != f.oldDigest;
         anyNew = anyNew || holdsNew;
@@ -76,7 +79,14 @@ RemovalPermit::RemovalPermit(const JournalProof& proof) : journal_(proof.journal
     noneRenamed_ = !journal_.complete && !anyNew;
     allNew_ = journal_.complete && allNew;
     for (const savejournal::Journal::Earlier& earlier : journal_.earlier) {
-        earlierGone_ = earlierGone_ && !JournalProof::readNowAsRecorded(earlier.journal, earlier.record);
+        const std::optional<JournalProof> standing = JournalProof::readNowAsRecorded(earlier.journal, earlier.record);
+        if (!standing) continue;
+        const savejournal::Journal& record = standing->journal();
+        for (qsizetype n = 0; n < record.files.size(); ++n) {
+            if (record.laterSaved.contains(n)) continue;
+            earlierNeeded_.insert(record.files[n].work);
+            if (!record.files[n].kept.isEmpty()) earlierNeeded_.insert(record.files[n].kept);
+        }
     }
 }
 
@@ -90,14 +100,20 @@ bool RemovalPermit::grants(const QString& path, const struct stat& st, int fd) c
             (!journal_.setPath.isEmpty() && QFileInfo(journal_.setPath).absolutePath() == folder) ||
             std::any_of(journal_.files.cbegin(), journal_.files.cend(),
                         [&folder](const savejournal::JournalFile& own) { return QFileInfo(own.target).absolutePath() == folder; });
-        return allNew_ && earlierGone_ && ofThisSave && isUsersOwn(st) && quint64(st.st_dev) == f.device &&
-               quint64(st.st_ino) == f.inode && savejournal::isWorkFileOf(f.path, f.target);
+        return allNew_ && !earlierNeeded_.contains(path) && ofThisSave && isUsersOwn(st) &&
+               quint64(st.st_dev) == f.device && quint64(st.st_ino) == f.inode && savejournal::isWorkFileOf(f.path, f.target);
     }
-    for (const savejournal::JournalFile& f : journal_.files) {
-        if (path == f.work) return noneRenamed_ && isOwnWorkFile(st, f.device, f.workInode);
+    for (qsizetype i = 0; i < journal_.files.size(); ++i) {
+        const savejournal::JournalFile& f = journal_.files[i];
+        // Of a file a later save covered: the very work or kept file this journal recorded.
+        const bool covered = journal_.laterSaved.contains(i);
+        if (path == f.work)
+            return (noneRenamed_ || (covered && f.workInode != 0)) && isOwnWorkFile(st, f.device, f.workInode);
         if (f.kept.isEmpty() || path != f.kept) continue;
         // The user's, or in a group's folder the old file itself, another member's (isKeptFile).
         if (!isUsersOwn(st) && !isKeptFile(st, OpenedFolder(QFileInfo(path).absolutePath()).fd(), f)) return false;
+        if (covered)
+            return f.keptInode != 0 && quint64(st.st_dev) == f.device && quint64(st.st_ino) == f.keptInode;
         return allNew_ || (holdOld_.contains(f.target) && digestOfOpenFile(fd) == f.oldDigest);
     }
     return false;

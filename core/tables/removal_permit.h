@@ -10,17 +10,19 @@
 //     which holds its new contents (nothing was renamed: each file holds what it held before the save), a kept
 //     file of a complete journal every file of which holds its new contents (a save finished whole), and a kept
 //     file that holds the old contents the journal records while its file holds them too (a second name of the
-//     very file, or a copy of what stands in place: removing it removes no contents); and a work or kept file of an
-//     earlier record that the journal notes it supersedes (a save made after that record's failed save, by the same
-//     process, which saw the files as that save left them and wrote over them what the user saved last), with the
-//     identity noted, once the journal's save is finished whole and the earlier journal is gone: what it holds is
-//     older than what stands in place, and no record names it any more.
+//     very file, or a copy of what stands in place: removing it removes no contents); a work or kept file of a file
+//     the journal notes a later save of the user covered ("sonra", with the identity it records): what the user
+//     saved last stands in its place; and a work or kept file of an earlier record that the journal notes it takes
+//     over for a file it covers (a save made after that record's failed save, by the same process, which saw the
+//     files as that save left them and saved over them what the user saved last), with the identity noted, once
+//     the journal's save is finished whole and the earlier journal is gone or notes that file covered: what it
+//     holds is older than what stands in place, and no record needs it any more.
 //   - removeOwnWorkFile: the save or write that made the file holds it (HeldWorkFile, which only createWorkFile
 //     and keepUnderWorkName give) or knows it as made (platform::OwnFile, which only the functions that create
 //     a file give), and its contents took no place: a copy built and then abandoned, or the kept files of a save
-//     whose every file is in place or back, or of a record its own failed save kept once a later save of the same
-//     files ended whole and removed that record's journal (core/tables/group_save.h); only while its name leads to
-//     that file.
+//     whose every file is in place or back, or of a record its own failed save kept, of the files a later save
+//     covered once that save ended whole and marked that record's journal for them or removed it
+//     (core/tables/save_records.h); only while its name leads to that file.
 //   - removePlacedWorkFile: a file a save made (createWorkFile) and holds, which its own rename put in a place,
 //     taken from that place at the save's put-back (no file stood there before it), while the place leads to it.
 //   - removeSecondName: a name of a file that has another name besides when it is removed: no contents go.
@@ -58,9 +60,14 @@ namespace platform {
 class OwnFile;
 }
 
-// A journal read whole this time and parsed: the only proof on which a file it names may be unlinked.
+// A journal read whole this time and parsed: the only proof on which a file it names may be unlinked. It can be
+// moved, not copied: it stands for the read it proves, not to be kept after it.
 class JournalProof {
 public:
+    JournalProof(JournalProof&&) = default;
+    JournalProof& operator=(JournalProof&&) = default;
+    JournalProof(const JournalProof&) = delete;
+    JournalProof& operator=(const JournalProof&) = delete;
     // The journal at `path` read now as the user's own (readJournalFile: a regular file of the user within the
     // limit, of one name or readable and writable by its owner only) and parsed, of a version this program
     // reads; nullopt otherwise.
@@ -92,9 +99,11 @@ public:
 private:
     savejournal::Journal journal_;
     bool noneRenamed_ = false;  // an incomplete journal no file of which holds its new contents
-    bool allNew_ = false;       // a complete journal every file of which holds its new contents
-    bool earlierGone_ = true;   // no journal it supersedes stands as the record noted
+    bool allNew_ = false;       // a complete journal every file of which no later save covered holds its new contents
     QSet<QString> holdOld_;     // the files the save writes that hold their old contents
+    // The work and kept files of the earlier records it takes over that one of them, standing as the record noted,
+    // still needs: those of its files no later save covered.
+    QSet<QString> earlierNeeded_;
 };
 
 // What became of the leftovers of the forms above that a clean-up found.
@@ -162,9 +171,13 @@ bool removeNeverUserData(int folder, const QString& name, NeverUserData form);
 // The journal of a transaction of the reference tables (core/tables/reference_transaction.h) read whole this time as
 // the user's own and parsed, with the folder of the tables it is the journal of: the proof on which a table it
 // records as missing, one the transaction added, is removed at the transaction's undo. Only readTransactionProof,
-// which knows the journal's form (core/tables/reference_transaction.cpp), gives one.
+// which knows the journal's form (core/tables/reference_transaction.cpp), gives one. It can be moved, not copied.
 class TransactionProof {
 public:
+    TransactionProof(TransactionProof&&) = default;
+    TransactionProof& operator=(TransactionProof&&) = default;
+    TransactionProof(const TransactionProof&) = delete;
+    TransactionProof& operator=(const TransactionProof&) = delete;
     // Whether the journal records the table `name` as missing before the transaction.
     bool recordsAdded(const QString& name) const { return added_.contains(name); }
     const QString& folder() const { return folder_; }

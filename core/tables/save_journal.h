@@ -5,6 +5,7 @@
 // each part:
 //   core/tables/journal_format.h  the journal's text: what a save writes, how a start reads it back;
 //   core/tables/group_save.h      the save of several files as one (replaceFilesAsOne);
+//   core/tables/save_records.h    the records failed saves keep, and how later saves and starts end them;
 //   core/tables/journal_search.h  the search for journals (the files that may be journals, JournalScan) and
 //                                 the files they name (JournalledFiles);
 //   core/tables/journal_takeup.h  the take-up of a journal at a start: finished, undone or refused;
@@ -16,4 +17,5 @@
 #include "core/tables/journal_search.h"
 #include "core/tables/journal_takeup.h"
 #include "core/tables/removal_permit.h"
+#include "core/tables/save_records.h"
 #include "core/tables/whole_save_notes.h"

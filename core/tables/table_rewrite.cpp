@@ -97,9 +97,12 @@ TableCopy buildTableCopy(const TableRewriteRequest& request) {
         return result;
     }
     const QString temporary = staged->path();
+    std::unique_ptr<DBSERVERR> copy;
     const auto abandon = [&](const QString& reason) {
-        // A pack of the writer may have put a new file under the copy's name: the hold follows it first.
-        staged->renew();
+        // A pack of the writer may have put a new file under the copy's name: the hold follows the file the engine
+        // has open there first.
+        staged->renew(*copy);
+        copy.reset();
         removeOwnWorkFile(staged);
         result.outcome = TableCopy::Outcome::Failed;
         result.errorText = reason;
@@ -107,17 +110,14 @@ TableCopy buildTableCopy(const TableRewriteRequest& request) {
     };
 
     tell(request.probe, QStringLiteral("open"));
-    auto copy = std::make_unique<DBSERVERR>(temporary, false, false);
+    copy = std::make_unique<DBSERVERR>(temporary, false, false);
     if (copy->status() || !copy->isOpen()) return abandon(copy->status().description);
     tell(request.probe, QStringLiteral("write"));
-    if (!request.write || !request.write(*copy, &error)) {
-        copy.reset();
-        return abandon(error);
-    }
+    if (!request.write || !request.write(*copy, &error)) return abandon(error);
     tell(request.probe, QStringLiteral("close"));
     if (!copy->commit()) return abandon(copy->status().description);
     // A pack of the writer put a new file under the copy's name: held before the engine lets it go.
-    staged->renew();
+    staged->renew(*copy);
     copy->close();
     copy.reset();
     result.outcome = TableCopy::Outcome::Built;

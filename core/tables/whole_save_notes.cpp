@@ -46,7 +46,7 @@ QStringList targetsOf(const QByteArray& bytes) {
 // Whether a save of the set file `setFile` writing (or leaving as they are) `files` covers every file the journal read
 // as `bytes` names as a save's: each is one of them, or the journal's set file gone from its place, of the name of
 // the set file saved.
-bool covers(const QString& setFile, const QList<WholeSaveFile>& files, const QByteArray& bytes) {
+bool coversEveryFileNamed(const QString& setFile, const QList<WholeSaveFile>& files, const QByteArray& bytes) {
     const QStringList targets = targetsOf(bytes);
     if (targets.isEmpty()) return false;
     return std::all_of(targets.cbegin(), targets.cend(), [&](const QString& target) {
@@ -94,7 +94,7 @@ void noteWholeSave(const QString& setFile, const QList<WholeSaveFile>& files, bo
         const bool same = (read.status == JournalRead::Status::Read || read.status == JournalRead::Status::Linked) &&
                           quint64(read.device) == journal.device && quint64(read.inode) == journal.inode &&
                           read.bytes.startsWith(journal.bytes) && read.bytes.size() + note.size() + 1 <= kJournalSizeLimit;
-        if (same && covers(setFile, files, read.bytes)) appendToJournal(journal.path, read, note);
+        if (same && coversEveryFileNamed(setFile, files, read.bytes)) appendToJournal(journal.path, read, note);
         // Ended, or no longer the journal told: nothing more to note in it.
         if (ended || !same) told.removeAt(i);
         else ++i;

@@ -16,6 +16,7 @@
 #include "core/tables/journal_checks.h"
 #include "core/tables/removal_permit.h"
 #include "platform/atomic_write.h"
+#include "platform/dbf/dbf_table.h"
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
@@ -142,10 +143,14 @@ bool WorkFileHold::named() const {
     return ::fstat(fd_, &held) == 0 && ::lstat(native(path_).constData(), &named) == 0 && platform::sameInode(held, named);
 }
 
-bool WorkFileHold::renew() {
+bool WorkFileHold::renew(const platform::DbfTable& engine) {
     if (named()) return true;
+    quint64 device = 0, inode = 0;
+    if (!engine.openFile(&device, &inode)) return false;
     const int fd = openPlain(path_, O_RDWR);
-    if (fd < 0 || !hold(fd)) {
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || quint64(opened.st_dev) != device || quint64(opened.st_ino) != inode ||
+        !hold(fd)) {
         if (fd >= 0) ::close(fd);
         return false;
     }

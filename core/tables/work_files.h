@@ -28,6 +28,10 @@
 
 #include <sys/stat.h>
 
+namespace platform {
+class DbfTable;
+}
+
 // True when a file of this name in an ordinary folder is one of our work files.
 bool isLeftoverWorkFile(const QString& fileName);
 // The problem file (".PKD", any case) whose conversion's kept backup a whole-file write of this name was
@@ -44,9 +48,11 @@ public:
     WorkFileHold& operator=(const WorkFileHold&) = delete;
     const QString& path() const { return path_; }
     int fd() const { return fd_; }
-    // The hold moved to the file now under the name, when a rebuild of the table engine (a pack, a
-    // creation) put another file there; call it while the engine still holds that file open.
-    bool renew();
+    // The hold moved to the file the table engine `engine` has open under the name, when a rebuild of it (a pack,
+    // a creation) put that file there; call it while the engine still holds that file open. Refused (false) where
+    // the file under the name is not the one the engine has open (another file put there), or the engine has none:
+    // the hold stays on the file it held. True at once while the name still leads to the file held.
+    bool renew(const platform::DbfTable& engine);
     // Whether its path still leads to the file held.
     bool named() const;
     // Whether the file is one this code made (createWorkFile), not a second name of a file it keeps

@@ -709,6 +709,13 @@ bool DbfTable::isOpen() const { return d->fd >= 0; }
 bool DbfTable::isShared() const { return d->shared; }
 bool DbfTable::isReadOnly() const { return d->readOnly; }
 QString DbfTable::path() const { return d->path; }
+bool DbfTable::openFile(quint64* device, quint64* inode) const {
+    struct stat st {};
+    if (d->fd < 0 || ::fstat(d->fd, &st) != 0) return false;
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
+}
 QString DbfTable::alias() const { return aliasOf(d->path); }
 
 int DbfTable::fieldCount() const { return static_cast<int>(d->fields.size()); }

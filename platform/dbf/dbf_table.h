@@ -82,6 +82,9 @@ public:
     bool isShared() const;
     bool isReadOnly() const;
     QString path() const;
+    // The file the table has open, as its descriptor shows it (after a pack or a zap, the file rebuilt): its device
+    // and inode. False when none is open.
+    bool openFile(quint64* device, quint64* inode) const;
     // The file name without folder, e.g. "PVNFEEDKOD.DBF"; the label shown in this table's messages.
     QString alias() const;
 

@@ -30,6 +30,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "core/tables/journal_box.h"
 #include "core/tables/journal_checks.h"
@@ -483,6 +484,46 @@ TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
     EXPECT_TRUE(journal().isEmpty());
 }
 
+// The proofs stand for the read they prove: they can be moved, never copied and kept after it.
+static_assert(!std::is_copy_constructible_v<JournalProof> && !std::is_copy_assignable_v<JournalProof> &&
+              std::is_move_constructible_v<JournalProof>);
+static_assert(!std::is_copy_constructible_v<TransactionProof> && !std::is_copy_assignable_v<TransactionProof> &&
+              std::is_move_constructible_v<TransactionProof>);
+
+// The failures of a save of the three files that keep its record: a put-back refused (nothing back, or the set file
+// back), or every rename and the journal's removal refused (its note too, or not).
+struct KeptFailure {
+    const char* name;
+    std::function<int(const QString&)> fault;
+    QString state;   // after the failed save
+    bool finishes;   // what its text says the next start does
+    bool noted;      // its journal notes it as a failed save's
+};
+QList<KeptFailure> keptFailures() {
+    const auto isJournal = [](const QString& step) {
+        return step.startsWith("remove ") && step.endsWith(savejournal::kJournalSuffix);
+    };
+    return {
+        {"nothing back", [](const QString& step) { return step == "rename F2.PKD" || step.startsWith("put back ") ? EIO : 0; },
+         "new,new,old", true, true},
+        {"the set file back", [](const QString& step) { return step == "rename F2.PKD" || step == "put back F1.PKD" ? EIO : 0; },
+         "old,new,old", false, true},
+        {"every rename, the journal and its note refused",
+         [isJournal](const QString& step) { return step.startsWith("rename ") || isJournal(step) || step == "note" ? EROFS : 0; },
+         "old,old,old", true, false},
+        {"every rename and the journal refused",
+         [isJournal](const QString& step) { return step.startsWith("rename ") || isJournal(step) ? EROFS : 0; }, "old,old,old",
+         false, true},
+    };
+}
+// The faults a case gave the group save, and the records of this process's failed saves, let go at its end.
+struct KeptRecordsForgotten {
+    ~KeptRecordsForgotten() {
+        setGroupSaveFault({});
+        forgetKeptSaveRecords();
+    }
+};
+
 // A save that fails and keeps its record (a put-back that fails; a journal that cannot go, every rename having
 // failed), then what follows in the same run: nothing (the next start does what the failure's text said, and tells
 // it as a failed save, not a crash), a second save of the same files that ends whole (it retires the record: no
@@ -493,34 +534,8 @@ TEST_F(SaveJournalTest, AnUndoWhosePutBackFailsKeepsItsJournalForTheNextStart) {
 std::optional<bool> previousVersionReads(const QByteArray& bytes);
 TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredByTheNextSaveOfItsFiles) {
     ScopedDesktop desktop;
-    struct Restore {
-        ~Restore() {
-            setGroupSaveFault({});
-            forgetKeptSaveRecords();
-        }
-    } restore;
-    const auto isJournal = [](const QString& step) {
-        return step.startsWith("remove ") && step.endsWith(savejournal::kJournalSuffix);
-    };
-    struct Case {
-        const char* name;
-        std::function<int(const QString&)> fault;
-        QString state;   // after the failed save
-        bool finishes;   // what its text says the next start does
-        bool noted;      // its journal notes it as a failed save's
-    };
-    const QList<Case> cases = {
-        {"nothing back", [](const QString& step) { return step == "rename F2.PKD" || step.startsWith("put back ") ? EIO : 0; },
-         "new,new,old", true, true},
-        {"the set file back", [](const QString& step) { return step == "rename F2.PKD" || step == "put back F1.PKD" ? EIO : 0; },
-         "old,new,old", false, true},
-        {"every rename, the journal and its note refused",
-         [&](const QString& step) { return step.startsWith("rename ") || isJournal(step) || step == "note" ? EROFS : 0; },
-         "old,old,old", true, false},
-        {"every rename and the journal refused",
-         [&](const QString& step) { return step.startsWith("rename ") || isJournal(step) ? EROFS : 0; }, "old,old,old",
-         false, true},
-    };
+    KeptRecordsForgotten restore;
+    const QList<KeptFailure> cases = keptFailures();
     enum class Then { Nothing, SavedWhole, FailsToo };
     QMap<QString, QByteArray> later;
     for (const QString& name : names) later[name] = tableBytes(QStringLiteral("sonra ") + name);
@@ -529,7 +544,7 @@ TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredBy
             if (readBytes(path(name)) != later[name]) return false;
         return true;
     };
-    for (const Case& c : cases) {
+    for (const KeptFailure& c : cases) {
         for (const Then then : {Then::Nothing, Then::SavedWhole, Then::FailsToo}) {
             SCOPED_TRACE(std::string(c.name) + ", then " + std::to_string(int(then)));
             reset();
@@ -652,6 +667,206 @@ TEST_P(SaveJournalOnFileSystem, AFailedSavesRecordIsDoneAsItsTextSaysOrRetiredBy
     EXPECT_EQ(left.size(), 2) << "the kept and the work file of F2.PKD, whose rename failed";
     removeLeftoverWorkFiles({folder()}, {});
     EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"}));
+}
+
+// A save that fails and keeps its record, then later saves of some of its files in the same run: the set file alone,
+// one formula alone, the set file written with a formula left as it stands (it held what the save would write), one
+// that fails too, or two that cover every file between them. For the files a later save covers the user's last save
+// wins: the record's work and kept files of those go at once, its journal is marked for them (the same record, which
+// the previous version still reads), and the next start leaves them as that save left them; for every other file
+// the record's promise stands: the next start finishes or undoes it as the failure's text said, and its box names
+// the files left as the user saved them. No work or kept file of a file no later save covered goes before the next
+// start, nothing goes to the trash, and a second start has nothing to do; saves that cover every file retire the
+// record whole. Where the record's journal cannot take the note, nothing of it goes and the later save keeps its own
+// journal, whose proof grants none of the record's files until the start that finishes it has marked the record.
+TEST_P(SaveJournalOnFileSystem, ALaterSaveOfSomeFilesOfAFailedSaveWinsForThoseAndThePromiseStandsForTheRest) {
+    ScopedDesktop desktop;
+    KeptRecordsForgotten restore;
+    const QList<KeptFailure> failures = keptFailures();
+    // One later save: the files it writes, those of its scope it leaves as they stand, and whether it fails too
+    // (its put-back refused, so that it keeps its own record, which the next start finishes).
+    struct Save {
+        QStringList written, standing;
+        bool failsToo = false;
+        bool noteRefused = false;  // the earlier journal refuses the note
+    };
+    struct Later {
+        const char* name;
+        QList<Save> saves;
+    };
+    const QList<Later> laters = {
+        {"the set file alone", {{{"S.PCK"}, {}}}},
+        {"one formula alone", {{{"F1.PKD"}, {}}}},
+        {"the set file, a formula as it stands", {{{"S.PCK"}, {"F1.PKD"}}}},
+        {"the set file and a formula, failing too", {{{"S.PCK", "F1.PKD"}, {}, true}}},
+        {"the set file, then the formulas", {{{"S.PCK"}, {}}, {{"F1.PKD", "F2.PKD"}, {}}}},
+        {"the set file alone, the note refused", {{{"S.PCK"}, {}, false, true}}},
+    };
+    QMap<QString, QByteArray> later;
+    for (const QString& name : names) later[name] = tableBytes(QStringLiteral("sonra ") + name);
+    const QString laterHeading = "Sonraki bir kaydınızla kaydettiğiniz gibi bırakılanlar (bu kaydın onlardaki "
+                                 "değişikliklerinin yerini o kayıt aldı):";
+    for (const KeptFailure& failure : failures) {
+        for (const Later& l : laters) {
+            SCOPED_TRACE(std::string(failure.name) + ", then " + l.name);
+            reset();
+            setGroupSaveFault(failure.fault);
+            const GroupReplace first = save();
+            setGroupSaveFault({});
+            ASSERT_EQ(first.kind, GroupReplace::Kind::Failed);
+            const QString firstJournal = first.journalKept;
+            ASSERT_FALSE(firstJournal.isEmpty());
+            const QByteArray record = savejournal::recordDigest(*savejournal::parseJournal(readBytes(firstJournal)));
+            EXPECT_TRUE(first.errorText.contains(" Program kapanmadan önce bu dosyalardan birini yeniden kaydederseniz, o "
+                                                 "dosya kaydettiğiniz gibi kalır; açılış bunu yalnızca öteki dosyalar için "
+                                                 "yapar."))
+                << first.errorText.toStdString();
+            // The record's work and kept files as the failed save left them.
+            const QStringList recordFiles = files().filter(".tmp");
+            QMap<QString, QByteArray> after;  // each file as it stands after the later saves
+            for (const QString& name : names) after[name] = readBytes(path(name));
+            QStringList covered;
+            QString laterError;
+            for (const Save& next : l.saves) {
+                QList<FileReplacement> built;
+                for (const QString& name : next.written) {
+                    QString error;
+                    const HeldWorkFile work = stageBeside(path(name), later[name], &error);
+                    ASSERT_TRUE(work) << error.toStdString();
+                    built.append({work->path(), path(name), platform::FileIdentity::of(path(name)), name, work});
+                    after[name] = later[name];
+                }
+                SaveJournal scope{folder(), path("S.PCK"), {}};
+                for (const QString& name : next.standing)
+                    scope.asTheyStand.append({path(name), platform::FileIdentity::of(path(name))});
+                if (next.failsToo)
+                    setGroupSaveFault([](const QString& step) { return step == "rename F1.PKD" || step.startsWith("put back ") ? EIO : 0; });
+                if (next.noteRefused)
+                    setGroupSaveFault([](const QString& step) {
+                        return step.startsWith("note ") && step.endsWith(savejournal::kJournalSuffix) ? EROFS : 0;
+                    });
+                const GroupReplace second = replaceFilesAsOne(built, scope);
+                setGroupSaveFault({});
+                built.clear();
+                ASSERT_EQ(second.kind, next.failsToo ? GroupReplace::Kind::Failed : GroupReplace::Kind::Replaced)
+                    << second.errorText.toStdString();
+                laterError = second.errorText;
+                covered += next.written + next.standing;
+            }
+            const bool whole = covered.size() == names.size();
+            QStringList rest;
+            for (const QString& name : names)
+                if (!covered.contains(name)) rest.append(name);
+            const bool failsToo = l.saves.last().failsToo;
+            const bool noteRefused = l.saves.last().noteRefused;
+            if (noteRefused) {
+                // Nothing of the record went, and the later journal stays; its proof grants none of the record's files
+                // while the record stands unmarked.
+                EXPECT_TRUE(savejournal::parseJournal(readBytes(firstJournal))->laterSaved.isEmpty());
+                for (const QString& file : recordFiles) EXPECT_TRUE(QFileInfo::exists(path(file))) << file.toStdString();
+                QStringList journals = files().filter(savejournal::kJournalSuffix);
+                journals.removeAll(QFileInfo(firstJournal).fileName());
+                ASSERT_EQ(journals.size(), 1);
+                // The program ends (its holds go); a start that could not mark the record would find it so.
+                forgetKeptSaveRecords();
+                const std::optional<JournalProof> proof = JournalProof::readNow(path(journals[0]));
+                ASSERT_TRUE(proof);
+                // It names the record's files of the file it covers that stand (none where the failed save put it
+                // back itself).
+                qsizetype ofCovered = 0;
+                for (const QString& file : recordFiles) ofCovered += covered.contains(file.section(".tmp", 0, 0)) ? 1 : 0;
+                EXPECT_EQ(proof->journal().earlierFiles.size(), ofCovered);
+                const RemovalPermit permit(*proof);
+                const OpenedFolder opened(folder());
+                for (const savejournal::Journal::EarlierFile& f : proof->journal().earlierFiles) {
+                    EXPECT_FALSE(permit.remove(opened.fd(), f.path)) << f.path.toStdString();
+                    EXPECT_TRUE(QFileInfo::exists(f.path)) << f.path.toStdString();
+                }
+            } else if (failsToo) {
+                // Its text says what the next start does: this save finished, the first record for the rest.
+                const QString then = failure.finishes
+                                         ? "tamamlar: sonraki kaydınızın kaydettiği S.PCK, F1.PKD kaydettiğiniz gibi kalır, "
+                                           "öteki dosyalar o kaydın yeni içeriklerini alır."
+                                         : "geri alır: sonraki kaydınızın kaydettiği S.PCK, F1.PKD kaydettiğiniz gibi kalır, "
+                                           "öteki dosyalar o kayıttan önceki içeriklerine döner;";
+                EXPECT_TRUE(laterError.contains("Aynı dosyaların daha önce başarısız olan bir kaydının günlüğü " + firstJournal +
+                                                " de korunuyor. Programın bir sonraki açılışı ya da bir setin açılışı önce bu "
+                                                "kaydı tamamlar, ardından önceki kaydı " + then))
+                    << laterError.toStdString();
+            } else if (whole) {
+                EXPECT_EQ(files(), (QStringList{"F1.PKD", "F2.PKD", "S.PCK"})) << "the record retired whole";
+            } else {
+                // Marked for the files covered: the same record, which the previous version reads whole.
+                const QByteArray bytes = readBytes(firstJournal);
+                const std::optional<savejournal::Journal> marked = savejournal::parseJournal(bytes);
+                ASSERT_TRUE(marked);
+                EXPECT_EQ(savejournal::recordDigest(*marked), record);
+                EXPECT_EQ(previousVersionReads(bytes), true);
+                QStringList noted;
+                for (auto it = marked->laterSaved.cbegin(); it != marked->laterSaved.cend(); ++it) {
+                    noted.append(marked->files[it.key()].label);
+                    EXPECT_EQ(it.value(), failure.finishes ? savejournal::Journal::Rest::Finish : savejournal::Journal::Rest::Undo);
+                }
+                QStringList expected = covered;
+                noted.sort();
+                expected.sort();
+                EXPECT_EQ(noted, expected);
+                // Its work and kept files of the files covered are gone; those of the rest stay, all of them.
+                for (const QString& file : files().filter(".tmp"))
+                    EXPECT_TRUE(rest.contains(file.section(".tmp", 0, 0))) << file.toStdString();
+                for (const QString& file : recordFiles)
+                    if (rest.contains(file.section(".tmp", 0, 0))) {
+                        EXPECT_TRUE(QFileInfo::exists(path(file))) << file.toStdString();
+                    }
+            }
+
+            const QList<InterruptedSave> saves = nextStart();
+            for (const QString& name : names) {
+                const QByteArray expected = covered.contains(name) ? after[name] : failure.finishes ? new_[name] : old_[name];
+                EXPECT_EQ(readBytes(path(name)), expected) << name.toStdString();
+            }
+            for (const QString& name : files()) {
+                if (names.contains(name)) continue;
+                // Only an undo sets aside, and only new contents of a file no later save covered.
+                const QString of = name.section(".kaydin-yeni-icerigi", 0, 0);
+                EXPECT_TRUE(name.endsWith(".kaydin-yeni-icerigi") && !failure.finishes && rest.contains(of))
+                    << name.toStdString();
+                EXPECT_EQ(readBytes(path(name)), new_.value(of)) << name.toStdString();
+            }
+            EXPECT_TRUE(QDir(desktop.desktop.filePath("data/Trash/files")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << "nothing of either save offered in the trash";
+            EXPECT_TRUE(nextStart().isEmpty());
+            if (whole) {
+                EXPECT_TRUE(saves.isEmpty()) << interruptedSavesText(saves).toStdString();
+                continue;
+            }
+            const QString box = interruptedSavesText(saves);
+            ASSERT_EQ(saves.size(), failsToo || noteRefused ? 2 : 1) << box.toStdString();
+            // (With the time of each save, where the box tells two saves of the set.)
+            const QString stem = failure.noted ? "başarısız olan kaydı" : "yarıda kesilen kaydı";
+            const InterruptedSave& taken = saves.last();
+            EXPECT_EQ(taken.journal, firstJournal);
+            EXPECT_EQ(taken.kind, failure.finishes ? InterruptedSave::Kind::Finished : InterruptedSave::Kind::Undone);
+            QStringList left = taken.laterSaved, expected = covered;
+            left.sort();
+            expected.sort();
+            EXPECT_EQ(left, expected);
+            if (failsToo || noteRefused) {
+                EXPECT_EQ(saves[0].earlierPartly, QStringList{firstJournal});
+                EXPECT_TRUE(box.contains("Aynı dosyaların daha önce başarısız olan kaydının günlüğü (" +
+                                         QFileInfo(firstJournal).fileName() + ") korunuyor: bu kayıt onun yalnızca kendi "
+                                         "kapsadığı dosyalarının yerini aldı"))
+                    << box.toStdString();
+            }
+            EXPECT_TRUE(box.contains(stem + (failure.finishes
+                                                 ? ", sonraki bir kaydınızın kapsadığı dosyalar dışında, tamamlandı."
+                                                 : " geri alındı; sonraki bir kaydınızın kapsadığı dosyalar kaydettiğiniz gibi, "
+                                                   "öteki dosyalar kayıttan önceki halleriyle duruyor.")))
+                << box.toStdString();
+            EXPECT_TRUE(box.contains("\n\n" + laterHeading + "\n" + covered.join('\n'))) << box.toStdString();
+            EXPECT_FALSE(box.contains("bütün değil")) << box.toStdString();
+        }
+    }
 }
 
 TEST_F(SaveJournalTest, ASaveCutShortIsFinishedOrUndoneAtTheNextStart) {

@@ -223,6 +223,66 @@ TEST(WorkFiles, TheStartTakesAConversionBackupsWriteOnlyBesideItsProblemFileInTh
     resetProgramState();
 }
 
+// A table of two records, as a table file's bytes.
+QByteArray tableWithTwoRows() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("T.DBF"));
+    EXPECT_TRUE(platform::DbfTable::create(path, {{QStringLiteral("AD"), 'C', 10, 0}}));
+    platform::DbfTable table;
+    EXPECT_TRUE(table.open(path));
+    for (const char* name : {"bir", "iki"}) {
+        EXPECT_TRUE(table.appendBlank());
+        EXPECT_TRUE(table.fieldPut(QStringLiteral("AD"), QString::fromLatin1(name)));
+    }
+    EXPECT_TRUE(table.commit());
+    table.close();
+    return testsupport::readBytes(path);
+}
+
+// A work file's hold follows only the file the table engine says it rebuilt under the work file's name: after the
+// engine's pack it moves to that file; where another file stands under the name (put there after the pack, or with
+// no pack at all), or the engine has let its file go, it is refused and stays on the file it held, so that the
+// remover, which takes only the held file under its name, leaves the other file alone.
+TEST(WorkFiles, AHoldIsRenewedOnlyOverTheFileTheEngineRebuilt) {
+    const struct {
+        const char* name;
+        bool pack;          // the engine packs the table (a new file under the name)
+        bool otherAfter;    // then another file is renamed over the name
+        bool closedFirst;   // the engine lets its file go before the renewal
+        bool renewed;
+    } cases[] = {
+        {"the engine's pack", true, false, false, true},
+        {"another file over the pack", true, true, false, false},
+        {"another file, no pack", false, true, false, false},
+        {"the pack, the engine closed", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        QString error;
+        const HeldWorkFile work = stageBeside(root.filePath(QStringLiteral("F.PKD")), tableWithTwoRows(), &error);
+        ASSERT_TRUE(work) << error.toStdString();
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(work->path()));
+        if (c.pack) {
+            ASSERT_TRUE(table.goTop() && table.deleteRecord() && table.pack());
+        }
+        const QString other = root.filePath(QStringLiteral("baska"));
+        if (c.otherAfter) {
+            ASSERT_TRUE(testsupport::writeBytes(other, "başka bir dosya"));
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(work->path()).constData()), 0);
+        }
+        if (c.closedFirst) table.close();
+        EXPECT_EQ(work->renew(table), c.renewed);
+        EXPECT_EQ(work->named(), c.renewed);
+        table.close();
+        EXPECT_EQ(removeOwnWorkFile(work), c.renewed);
+        if (c.otherAfter) {
+            EXPECT_EQ(testsupport::readBytes(work->path()), "başka bir dosya") << "the other file stays";
+        }
+    }
+}
+
 // The start's removal takes only regular files that nothing holds: a work file a save is building (held
 // from the moment its name exists, also once the table engine's pack put another file under its name and
 // the hold moved to it), a link of a work file's name (and what it leads to) and a FIFO stay.
@@ -235,13 +295,16 @@ TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
     QString error;
     const HeldWorkFile building = stageBeside(root.filePath(QStringLiteral("ORNEK1.PKD")), "yeni", &error);
     ASSERT_TRUE(building) << error.toStdString();
-    const HeldWorkFile packed = stageBeside(root.filePath(QStringLiteral("ORNEK2.PKD")), "eski", &error);
+    const HeldWorkFile packed = stageBeside(root.filePath(QStringLiteral("ORNEK2.PKD")), tableWithTwoRows(), &error);
     ASSERT_TRUE(packed) << error.toStdString();
-    // A pack: a new file renamed over the work file's name, then the hold renewed.
-    const QString rebuilt = packed->path() + QStringLiteral(".x");
-    ASSERT_TRUE(testsupport::writeBytes(rebuilt, "yeni"));
-    ASSERT_EQ(::rename(QFile::encodeName(rebuilt).constData(), QFile::encodeName(packed->path()).constData()), 0);
-    ASSERT_TRUE(packed->renew());
+    // The table engine's pack: a new file renamed over the work file's name, then the hold renewed.
+    {
+        platform::DbfTable table;
+        ASSERT_TRUE(table.open(packed->path()));
+        ASSERT_TRUE(table.goTop() && table.deleteRecord() && table.pack());
+        ASSERT_FALSE(packed->named());
+        ASSERT_TRUE(packed->renew(table));
+    }
     const QString link = root.filePath(QStringLiteral("ORNEK3.PKD.tmpAb12Cd"));
     ASSERT_EQ(::symlink(QFile::encodeName(secret).constData(), QFile::encodeName(link).constData()), 0);
     const QString fifo = root.filePath(QStringLiteral("ORNEK4.PKD.tmpAb12Cd"));

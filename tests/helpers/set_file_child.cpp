@@ -13,8 +13,12 @@
 //       alone, not the set file; with --again <price> the first "Kay&det" is followed, in the same session, by a
 //       second one (its steps counted anew after a line "AGAIN", --kill-at counting them) that gives every
 //       formula's first feedstuff that price, the faults of the first save gone (--again-fault "<step>=<errno>":
-//       the second save's, as --fault); with --open the set is opened as the program opens it (the journals of the
-//       data folder taken up and told first), and --price-of <code>=<price> gives that formula another price.
+//       the second save's, as --fault); --again-road says what that second save writes: "kaydet" (the set with its
+//       formulas, as above), "set" (the set file alone, every row's amount "<row>.750", the formulas' prices as
+//       they were), "formula" (the second formula alone, written back) or "formulas" (the formulas alone, as a close
+//       answered "Hayır" for the set and "Evet" for the formulas writes them); with --open the set is opened as
+//       the program opens it (the journals of the data folder taken up and told first), and --price-of
+//       <code>=<price> gives that formula another price.
 //
 // --kill ends the process with SIGKILL just before the named step of the save, --kill-at before the
 // n-th step; --hold-fault makes every hold of a work file fail as on a file system without the locks;
@@ -46,6 +50,7 @@
 #include "multimix/set_building.h"
 #include "multimix/set_life_cycle.h"
 #include "multimix/set_opening.h"
+#include "multimix/set_save_group.h"
 #include "multimix/set_saving.h"
 #include "platform/locale_text.h"
 #include "platform/message_service.h"
@@ -173,16 +178,31 @@ int main(int argc, char** argv) {
             setGroupSaveFault(againFaults.isEmpty() ? std::function<int(const QString&)>()
                                                     : [againFaults](const QString& step) { return againFaults.value(step); });
             const QString againPrice = platform::formatFixed(args[again + 1].toDouble(), 11, 3);
-            for (const std::shared_ptr<multimix::SFORMULAREAD>& formula : s.AFORMULOBJ) {
-                formula->ACFYMGIR[0].YMPRICE = againPrice;
-                formula->LFYMDEG = formula->LFDEG = true;
+            const qsizetype roadAt = args.indexOf(QStringLiteral("--again-road"));
+            const QString road = roadAt > 0 && roadAt + 1 < args.size() ? args[roadAt + 1] : QStringLiteral("kaydet");
+            if (road == QLatin1String("set")) {
+                for (int i = 0; i < s.AFORMULSET.size(); ++i) s.AFORMULSET[i].PAMOUNT = QStringLiteral("%1.750").arg(i + 1);
+                s.LSETDEG = true;
+            } else {
+                for (const std::shared_ptr<multimix::SFORMULAREAD>& formula : s.AFORMULOBJ) {
+                    formula->ACFYMGIR[0].YMPRICE = againPrice;
+                    formula->LFYMDEG = formula->LFDEG = true;
+                }
+                s.LFORMULDEG = true;
             }
-            s.LFORMULDEG = true;
             std::printf("AGAIN\n");
             std::fflush(stdout);
             count = 0;
             armed = true;
-            saved = multimix::saveSetAndFormulas(shell);
+            if (road == QLatin1String("set")) {
+                saved = multimix::FILESAVE(shell);
+            } else if (road == QLatin1String("formula")) {
+                saved = s.AFORMULOBJ[1]->PROBDBFUPDATE(s.AFORMULSET[1].DFPAN) == multimix::SFORMULAREAD::WriteBack::Written;
+            } else if (road == QLatin1String("formulas")) {
+                saved = multimix::saveSetAsOne(shell, {multimix::SetSave::SetFile::None, {}, true});
+            } else {
+                saved = multimix::saveSetAndFormulas(shell);
+            }
         }
         if (!saved) return 1;
     } else if (kind == QLatin1String("set")) {

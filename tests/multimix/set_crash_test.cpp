@@ -1425,28 +1425,54 @@ TEST_F(SetCrashTest, AKaydetWhosePutBackFailsKeepsItsRecordAndEndsWholeWhereverI
     }
 }
 
-// "Kay&det" that fails and keeps its record (a rename and the put-backs refused, as a share that drops), then a
-// second "Kay&det" in the same run with later prices, run whole and killed at each of its steps. Run whole, it asks
-// nothing, retires the first record and leaves nothing for a start to do. Killed anywhere, the next start (or the
-// next opening of the set) leaves the set as the first save's box said the next start would (killed before the
-// second save's journal is complete) or as the second save wrote it, with one box, and nothing of either save beside
-// the set but what an undo of the first sets aside as its box said; never the first save's contents offered beside a
-// file the second save wrote, nor a set said not whole.
-TEST_F(SetCrashTest, AKaydetAgainAfterAFailedOneEndsWholeWhereverItIsKilled) {
+// "Kay&det" that fails and keeps its record (a rename and the put-backs refused, as a share that drops), then a second
+// save in the same run with later values, run whole and killed at each of its steps: "Kay&det" again (later prices),
+// the set file alone (later amounts), one formula written back alone, or the formulas alone (later prices). Run whole,
+// it asks nothing; it takes the first record over for the files it covers (the files it writes, and those of its
+// scope that hold what it would write), and retires the record where those are every file it names. Killed anywhere,
+// the next start (or the next opening of the set) leaves each file the second save covers as the first save's box
+// said (killed before the second save's journal is complete) or as the second save wrote it, and every other file as
+// the first save's box said, with one box, never a set said not whole, nothing in the trash where the second save
+// ended, and nothing of either save beside the set but what an undo of the first sets aside of a file the second save
+// did not write, each holding the first save's contents.
+struct SecondSave {
+    const char* name;
+    QString road;          // the child's --again-road
+    QList<int> formulas;   // the formulas it covers (0..2)
+    bool setFile;          // it writes the set file (later amounts), or covers it as it stands
+};
+void PrintTo(const SecondSave& second, std::ostream* os) { *os << second.name; }
+class SetCrashAfterAFailedSave : public SetCrashTest, public ::testing::WithParamInterface<SecondSave> {};
+
+TEST_P(SetCrashAfterAFailedSave, ASecondSaveEndsWholeForWhatItCoversAndAsTheFirstBoxSaidForTheRestWhereverItIsKilled) {
+    const SecondSave& second = GetParam();
     const QString set = path("S.PCK");
     const QMap<QString, QByteArray> before = makeSetOfThree(set);
     const auto restore = [&] {
         restoreData(before);
         ASSERT_TRUE(QDir(dir_.filePath("xdg-data/Trash")).removeRecursively());
     };
-    const QString againState = "F1|1.500|F1.PKD, F2|2.500|F2.PKD, F3|3.500|F3.PKD, 66.000, 66.000, 66.000";
     const struct {
         const char* name;
         QStringList faults;
-        QString firstOutcome;  // of the first save alone, as its box says
+        bool finishes;  // what the first save's box says the next start does
     } cases[] = {
-        {"nothing goes back", {"rename F2.PKD=5", "put back F1.PKD=5", "put back S.PCK=5"}, kNewSetState},
-        {"the set file goes back", {"rename F2.PKD=5", "put back F1.PKD=5"}, kOldSetState},
+        {"nothing goes back", {"rename F2.PKD=5", "put back F1.PKD=5", "put back S.PCK=5"}, true},
+        {"the set file goes back", {"rename F2.PKD=5", "put back F1.PKD=5"}, false},
+    };
+    // The set's state where the second save is done (`secondDone`) or not: each file it covers as it wrote it, every
+    // other as the first save's box said.
+    const auto expectedState = [&](bool finishes, bool secondDone) {
+        QStringList parts;
+        for (int i = 0; i < kCodes.size(); ++i)
+            parts.append(kCodes[i] + '|' +
+                         (second.road == "set" && secondDone ? QString("%1.750").arg(i + 1)
+                          : finishes || (second.road == "kaydet" && secondDone) ? QString("%1.500").arg(i + 1)
+                                                                                 : QString::number(i + 1)) +
+                         '|' + kCodes[i] + ".PKD");
+        for (int i = 0; i < kCodes.size(); ++i)
+            parts.append(second.formulas.contains(i) && secondDone ? "66.000" : finishes ? "55.000" : "10.000");
+        return parts.join(", ");
     };
     // A start, or the opening of the set: at most one box, returned without its paragraphs of leftovers moved to the
     // trash (each held against the files).
@@ -1462,35 +1488,41 @@ TEST_F(SetCrashTest, AKaydetAgainAfterAFailedOneEndsWholeWhereverItIsKilled) {
         EXPECT_TRUE(multimix::DOOPENFILE(host, set));
         multimix::closeOpenSetFile(host.openSet());
     };
+    const bool whole = second.setFile && second.formulas.size() == kCodes.size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList args{programState().CDATADIR, "kaydet", set, "55"};
         for (const QString& fault : c.faults) args << "--fault" << fault;
-        args << "--again" << "66";
+        args << "--again" << "66" << "--again-road" << second.road;
         restore();
-        const ChildRun whole = runChild(args);
-        EXPECT_EQ(whole.exitCode, 0) << whole.out.toStdString();
-        const QString again = whole.out.section("AGAIN\n", 1);
-        EXPECT_FALSE(again.contains("BOX ")) << "the second Kaydet asks nothing: " << again.toStdString();
+        const ChildRun run = runChild(args);
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+        const QString again = run.out.section("AGAIN\n", 1);
+        EXPECT_FALSE(again.contains("BOX ")) << "the second save asks nothing: " << again.toStdString();
         QStringList steps;
         for (const QString& line : again.split('\n'))
             if (line.startsWith("STEP ")) steps.append(line.section(' ', 2));
         ASSERT_TRUE(steps.contains("retire") && steps.contains("retire files")) << steps.join(", ").toStdString();
-        EXPECT_TRUE(QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden).isEmpty());
-        EXPECT_EQ(told(nextStart), QString());
-        EXPECT_EQ(setState(set), againState);
-        EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
+        EXPECT_EQ(QDir(programState().CDATADIR).entryList({"*.kaydet-gunlugu"}, QDir::Files | QDir::Hidden).size(),
+                  whole ? 0 : 1);
+        const QString box = told(nextStart);
+        EXPECT_EQ(box.isEmpty(), whole) << box.toStdString();
+        if (!whole) {
+            EXPECT_TRUE(box.contains("Sonraki bir kaydınızla kaydettiğiniz gibi bırakılanlar")) << box.toStdString();
+        }
+        EXPECT_EQ(setState(set), expectedState(c.finishes, true));
         EXPECT_TRUE(trashed().isEmpty());
 
         // Killed at each step; every other one taken up by the opening of the set first, then the start.
         QStringList outcomes, expected;
         const qsizetype mark = steps.indexOf("mark");
+        ASSERT_GE(mark, 0) << steps.join(", ").toStdString();
         for (int n = 1; n <= steps.size(); ++n) {
             const QString step = steps[n - 1];
             SCOPED_TRACE(QString("%1 %2").arg(n).arg(step).toStdString());
             restore();
-            const ChildRun run = runChild(args + QStringList{"--kill-at", QString::number(n)});
-            EXPECT_TRUE(run.killed) << run.out.toStdString();
+            const ChildRun killed = runChild(args + QStringList{"--kill-at", QString::number(n)});
+            EXPECT_TRUE(killed.killed) << killed.out.toStdString();
             QStringList boxes;
             QString opened;
             if (n % 2 == 0) {
@@ -1498,38 +1530,63 @@ TEST_F(SetCrashTest, AKaydetAgainAfterAFailedOneEndsWholeWhereverItIsKilled) {
                 opened = setState(set);
             }
             boxes.append(told(nextStart));
+            boxes.append(told(nextStart));
+            EXPECT_TRUE(boxes.last().isEmpty()) << "a second start has nothing to tell: " << boxes.last().toStdString();
             const QString now = setState(set);
             if (n % 2 == 0) {
-                EXPECT_EQ(opened, now) << "the opening left the set whole";
+                EXPECT_EQ(opened, now) << "the opening left the set as the start does";
             }
-            outcomes.append(step + ": " + (now == againState ? "again" : now == c.firstOutcome ? "first" : "other: " + now));
-            expected.append(step + ": " + (n - 1 > mark ? "again" : "first"));
-            for (const QString& box : boxes) {
-                EXPECT_FALSE(box.contains("Set bütün değil")) << box.toStdString();
-                EXPECT_FALSE(box.contains("Çöküş")) << box.toStdString();
-                if (now == againState && !box.isEmpty()) {
-                    EXPECT_TRUE(box.startsWith("S.PCK setinin yarıda kesilen kaydı tamamlandı.")) << box.toStdString();
-                }
+            const bool secondDone = n - 1 > mark;
+            outcomes.append(step + ": " + now);
+            expected.append(step + ": " + expectedState(c.finishes, secondDone));
+            for (const QString& told : boxes) {
+                EXPECT_FALSE(told.contains("bütün değil")) << told.toStdString();
+                EXPECT_FALSE(told.contains("Çöküş")) << told.toStdString();
             }
+            // The first record told as its box said: whole where the second save did not end, else, where the second
+            // save covers only some of its files, for the rest, naming the files left as saved.
+            const QString said = boxes.join("\n\n");
+            if (!secondDone) {
+                EXPECT_TRUE(said.contains(c.finishes ? "başarısız olan kaydı tamamlandı." : "başarısız olan kaydı geri alındı;"))
+                    << said.toStdString();
+            } else if (!whole) {
+                EXPECT_TRUE(said.contains(c.finishes ? "başarısız olan kaydı, sonraki bir kaydınızın kapsadığı dosyalar "
+                                                       "dışında, tamamlandı."
+                                                     : "başarısız olan kaydı geri alındı; sonraki bir kaydınızın kapsadığı "
+                                                       "dosyalar kaydettiğiniz gibi"))
+                    << said.toStdString();
+            }
+            EXPECT_EQ(said.contains("Sonraki bir kaydınızla kaydettiğiniz gibi bırakılanlar"), secondDone && !whole)
+                << said.toStdString();
             EXPECT_EQ(dataLeft(), (QStringList{"F1.PKD", "F2.PKD", "F3.PKD", "S.PCK"}));
-            // The second save taken up: the first record's files removed on its journal's proof, none offered in the
-            // trash.
-            if (now == againState) {
+            if (secondDone) {
                 EXPECT_TRUE(trashed().isEmpty()) << trashed().size();
             }
-            // Set aside only by an undo of the first save, which its box said; each holds the first save's contents.
+            // Set aside only by an undo of the first save, which its box said, of a file the second save did not
+            // write; each holds the first save's contents.
             for (const QString& name : QDir(programState().CDATADIR).entryList({"*.kaydin-yeni-icerigi"}, QDir::Files)) {
-                EXPECT_TRUE(c.firstOutcome == kOldSetState && now == kOldSetState) << name.toStdString();
+                EXPECT_FALSE(c.finishes) << name.toStdString();
                 const QString of = name.section(".kaydin", 0, 0);
-                if (of != "S.PCK") {
-                    const multimix::SFORMULAREAD aside(problemModel(), nullptr, name, of.section('.', 0, 0));
-                    EXPECT_EQ(aside.RESULT == 1 ? aside.ACFYMGIR[0].YMPRICE.trimmed() : QString(), "55.000") << name.toStdString();
+                if (of == "S.PCK") {
+                    EXPECT_FALSE(second.setFile && secondDone) << name.toStdString();
+                    continue;
                 }
+                EXPECT_FALSE(second.formulas.contains(int(kCodes.indexOf(of.section('.', 0, 0)))) && secondDone)
+                    << name.toStdString();
+                const multimix::SFORMULAREAD aside(problemModel(), nullptr, name, of.section('.', 0, 0));
+                EXPECT_EQ(aside.RESULT == 1 ? aside.ACFYMGIR[0].YMPRICE.trimmed() : QString(), "55.000") << name.toStdString();
             }
         }
         EXPECT_EQ(outcomes, expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SecondSaves, SetCrashAfterAFailedSave,
+                         ::testing::Values(SecondSave{"Kaydet", "kaydet", {0, 1, 2}, true},
+                                           SecondSave{"TheSetFileAlone", "set", {}, true},
+                                           SecondSave{"OneFormula", "formula", {1}, false},
+                                           SecondSave{"TheFormulasAlone", "formulas", {0, 1, 2}, false}),
+                         [](const ::testing::TestParamInfo<SecondSave>& info) { return std::string(info.param.name); });
 
 // "Kay&det" of a set on a stick killed at each of its steps, and then, before the next starts, what may
 // befall the journal or the stick:
