@@ -1,10 +1,11 @@
 #pragma once
 // The one rule by which a file of the forms of names of core/tables/work_files.h, any of which may hold the
 // contents of a save, is removed, and the one remover that asks it (docs/design.md "Files", "The rule of
-// removal"). Every unlink of such a file in the product, and every rename over such a name, goes through the
-// functions below, each on a ground that the code which made or read the file hands it (a hold, a file known as
-// made, a journal's proof), never a path or a look at a file. The product's objects are read as compiled for
-// any other road, and for each call of these (tests/removal/roads.txt lists every road with its reason).
+// removal"). The code that makes or reads such a file removes it through the functions below, each on a ground
+// that it hands them (a hold, a file known as made, a journal's proof), never a path or a look at a file; below
+// core/, a writer removes only the temporary file it made itself (platform::removeOwnFile). The removal check reads
+// the shipped programs' objects for each call of these and of every other function that removes a file or renames
+// over a name (tests/removal/roads.txt lists each road with its calls and its reason).
 //   - RemovalPermit::remove: a journal read whole this time proves that the file holds nothing anyone needs
 //     (RemovalPermit, whose only source is a JournalProof): a work file of an incomplete journal no file of
 //     which holds its new contents (nothing was renamed: each file holds what it held before the save), a kept
