@@ -131,18 +131,21 @@ def is_primitive(symbol, primitives):
     if head not in SYSTEM and head not in primitives and not head.startswith("std::"):
         return False
     name = bare_name(symbol)
-    if not (name in SYSTEM or name in primitives or FILESYSTEM.match(name)):
-        return False
-    # Not what a function defines within it ("RemovalPermit::remove(int, QString const&) const::{lambda(...)#1}::
-    # operator()", a lambda whose code a std::function keeps unless the compiler inlined it): after its parameters
-    # and qualifiers, nothing but an ABI tag or a clone's name.
+    return bool(name in SYSTEM or name in primitives or FILESYSTEM.match(name)) and not within_function(symbol, name)
+
+
+def within_function(symbol, name):
+    """Whether a demangled symbol, whose name without parameters is `name`, is of what a function defines within it
+    ("RemovalPermit::remove(int, QString const&) const::{lambda(...)#1}::operator()", a lambda whose code a
+    std::function keeps unless the compiler inlined it), not the function: after its parameters and qualifiers,
+    more than an ABI tag or a clone's name."""
     depth = 0
     for i in range(len(name), len(symbol)):
         depth += symbol[i] in "(<[{"
         depth -= symbol[i] in ")>]}"
         if depth == 0 and symbol.startswith("::", i):
-            return False
-    return True
+            return True
+    return False
 
 
 # --- The source, read where the line tables say a road stands.
@@ -366,7 +369,8 @@ def direct_calls(obj, names):
             instruction = INSTRUCTION.match(line)
             target = CALL_TARGET.search(instruction.group(2)) if instruction else None
             name = bare_name(target.group(1)) if target else None
-            pending = (section, int(instruction.group(1), 16) + 1, name) if name in names else None
+            pending = (section, int(instruction.group(1), 16) + 1, name) \
+                if name in names and not within_function(target.group(1), name) else None
         elif pending and INSTRUCTION.match(line):
             found.append(pending)
             pending = None
@@ -497,17 +501,24 @@ def frames(obj, section, offsets, table):
 def inlined_calls(obj, primitives):
     """Where the compiler inlined a primitive of the tree (`primitives`) into a function of this object, from its
     debug information: [(file, line, primitive)], the call inlined."""
-    dies, die = {}, None
+    dies, die, enclosing = {}, None, []
     # The attribute that leads a function defined outside its class to its declaration, which holds the linkage name:
     # kept as "declaration", known by the beginning of its name (no other DWARF attribute begins so).
     declaration = "DW_AT_spec"
     kept = f"Abbrev Number|DW_AT_(linkage_name|abstract_origin|call_file|call_line)|{declaration}"
     for line in run(["readelf", "--debug-dump=info", obj], kept).split("\n"):
         if "Abbrev Number" in line:
-            head = re.match(r"^\s*<\d+><([0-9a-f]+)>: Abbrev Number: \d+ \((\w+)\)", line)
-            die = {"tag": head.group(2)} if head else None
+            head = re.match(r"^\s*<(\d+)><([0-9a-f]+)>: Abbrev Number: \d+ \((\w+)\)", line)
+            die = None
             if head:
-                dies[int(head.group(1), 16)] = die
+                # The function whose code holds it: the nearest subprogram above it.
+                level = int(head.group(1))
+                del enclosing[level:]
+                enclosing += [None] * (level - len(enclosing))
+                function = next((f for f in reversed(enclosing) if f is not None), None)
+                offset = int(head.group(2), 16)
+                die = dies[offset] = {"tag": head.group(3), "function": function}
+                enclosing.append(offset if head.group(3) == "DW_TAG_subprogram" else None)
         elif die is not None:
             attribute = re.match(r"^\s*<[0-9a-f]+>\s+(DW_AT_\w+)\s*: (.*)$", line)
             if attribute:
@@ -521,10 +532,14 @@ def inlined_calls(obj, primitives):
         link = entry.get("DW_AT_abstract_origin") or entry.get("declaration")
         return linkage_name(int(link.strip("<>"), 16), depth + 1) if link else None
 
+    # A part of a function that the compiler split off ("[clone .part.0]") holds the rest of it as inlined into it:
+    # no call.
     calls = [(linkage_name(int(e["DW_AT_abstract_origin"].strip("<>"), 16)), int(e["DW_AT_call_file"]),
               int(e.get("DW_AT_call_line", "0")))
              for e in dies.values()
-             if e["tag"] == "DW_TAG_inlined_subroutine" and "DW_AT_call_file" in e and "DW_AT_abstract_origin" in e]
+             if e["tag"] == "DW_TAG_inlined_subroutine" and "DW_AT_call_file" in e and "DW_AT_abstract_origin" in e and
+             (e["function"] is None or linkage_name(e["function"]) !=
+              linkage_name(int(e["DW_AT_abstract_origin"].strip("<>"), 16)))]
     names = sorted({name for name, _, _ in calls if name})
     if not names:
         return []
@@ -586,8 +601,12 @@ class Link:
         except OSError as error:
             raise Failure(f"{map_path}: the map of a link cannot be read ({error.strerror}): the programs, shared and "
                           "module libraries of the build are linked with -Map=<file>.map (cmake/FeedSuite.cmake)")
+        members = set()
+        for line in text.split("\n"):
+            if ".a(" in line:
+                members.update(MEMBER.findall(line))
         taken = {}
-        for archive, member in MEMBER.findall(text):
+        for archive, member in members:
             taken.setdefault(os.path.realpath(os.path.join(self.build, archive)), set()).add(member)
         found = []
         for given in LOAD.findall(text):
@@ -714,14 +733,7 @@ def roads_in(obj, hits, own, tree):
         relative = tree.relative(file)
         if relative is None:
             continue
-        function = tree.function(relative, line)
-        # A part of the primitive's own body that the compiler split off and inlined into the rest ("[clone
-        # .part.0]"), placed at the head of its definition: no call.
-        if (primitive == function or primitive.endswith("::" + function)) and \
-                head_name(code_lines(os.path.join(tree.root, relative)), min(line, len(code_lines(
-                    os.path.join(tree.root, relative)))) - 1) == function:
-            continue
-        roads.append(Road(relative, line, function, primitive))
+        roads.append(Road(relative, line, tree.function(relative, line), primitive))
     for section, offset, name in hits:
         if CODE.match(section):
             code.setdefault(section, []).append((offset, name))

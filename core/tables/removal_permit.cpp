@@ -17,6 +17,7 @@
 #include "platform/atomic_write.h"
 #include "platform/desktop_trash.h"
 #include "platform/file_owner.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
@@ -126,6 +127,16 @@ bool RemovalPermit::grants(const QString& path, const struct stat& st, int fd) c
 bool RemovalPermit::remove(int folder, const QString& path) const {
     return remover::removeIfFree(folder, savejournal::fileNameOf(path),
                         [this, &path](const struct stat& opened, int fd) { return grants(path, opened, fd); });
+}
+
+int setWorkFileAside(const JournalProof& proof, int folder, const QString& work, const struct stat& file,
+                     const QString& aside) {
+    const bool named = std::any_of(proof.journal().files.cbegin(), proof.journal().files.cend(),
+                                   [&](const savejournal::JournalFile& f) {
+                                       return f.work == work && isOwnWorkFile(file, f.device, f.workInode);
+                                   });
+    if (!named) return EPERM;
+    return platform::moveWithoutReplacing(folder, native(savejournal::fileNameOf(work)), file, folder, native(aside));
 }
 
 LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {

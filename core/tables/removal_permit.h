@@ -35,6 +35,8 @@
 //     journals are looked for can be read and its names known, is moved to the desktop's trash
 //     (platform/desktop_trash.h: bounded, the record written before the file moves), never unlinked; where the
 //     trash refuses, it stays, and so does a file of another user (never moved into this user's trash).
+//   - setWorkFileAside: not a removal, a move: a work file that a journal read whole names (its new contents set
+//     aside at the take-up), to a name no file has; above platform/, a file of those forms moves on no other ground.
 //   - Everything else stays: what a journal names (the user's, another user's, waiting, refused, under a changed
 //     name), and, while a journal whose names cannot be known is there (it cannot be opened, read, recognised or
 //     parsed, or a newer program wrote it), every such file.
@@ -97,6 +99,14 @@ private:
     bool earlierGone_ = true;   // no journal it supersedes stands as the record noted
     QSet<QString> holdOld_;     // the files the save writes that hold their old contents
 };
+
+// The work file at `work`, in the folder open as `folder` and looked at as `file`, moved to the name `aside` of that
+// folder (never over another file, and only while `work` leads to that file) where the journal read whole (`proof`)
+// names it, with that identity, as the work file of one of its files: a save's new contents set aside at its
+// take-up. A file of a work file's form moves on no other ground above platform/ (platform/no_replace_rename.h).
+// 0, or the system's error number (EPERM where the journal does not name it so).
+int setWorkFileAside(const JournalProof& proof, int folder, const QString& work, const struct stat& file,
+                     const QString& aside);
 
 // What became of the leftovers of the forms above that a clean-up found.
 struct LeftoverFiles {
