@@ -21,8 +21,8 @@ call stands is read from the line tables (-g1 keeps them): addr2line gives for t
 and line of the call and, where the compiler inlined it, of each call that inlined it. The function is the one
 whose definition encloses that line in the source (enclosing_function): the objects cannot tell it, for the debug
 information at -g1 names no function of an unnamed namespace that was inlined, and binutils then names its caller.
-A function that removes, or renames over, what its caller names is therefore a primitive with a name of its own
-(not one of its unit alone), so that each call of it is seen, inlined or not.
+A primitive of the tree therefore has a name of its own (not one of its unit alone), so that each call of it is
+seen, inlined or not.
 
 The primitives are the system's (SYSTEM below, each group with its reason, and the calls judged and left out, and
 why) and the tree's own that take what they act on from their caller, which the lists declare ("primitive"
