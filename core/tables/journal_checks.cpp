@@ -325,7 +325,6 @@ int freeOldestAside(const OpenedFolder& folder, const QString& name) {
     return oldest;
 }
 
-// Renames `name` to `aside` in the folder, never over a file; false with errno set.
 // Whether the file `name` of the folder is a journal by its own first bytes, looked at as *file: no work file of a
 // save begins so.
 bool beginsAsJournalFile(const OpenedFolder& folder, const QString& name, struct stat* file) {

@@ -239,7 +239,7 @@ QString asideNameOf(const JournalFile& f, int n) {
 
 // The work file of a file holds the save's new contents, where the file cannot take them (another program changed
 // the file since, or the save is undone): it is set beside the file under a name that says what it is
-// (asideNameOf; never over another file: renameWithoutReplacing, on every file system). Its new path; empty when
+// (asideNameOf; never over another file, on every file system). Its new path; empty when
 // it could not be set aside, `*holdsNew` then telling whether it is the save's own work file with the new
 // contents (which then stays under its own name: finishFile), `*why` the system's reason. The journal at `journal`,
 // read whole, is the ground on which its work file moves (setWorkFileAside).
