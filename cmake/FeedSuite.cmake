@@ -446,6 +446,42 @@ function(feedsuite_product_copies_first)
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/linked_copies.txt" CONTENT "${_listing}")
 endfunction()
 
+# feedsuite_ship(<target>...): the programs the package ships, installed in bin/; the removal check
+# (tests/removal) reads each of them through its link.
+function(feedsuite_ship)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY FEEDSUITE_SHIPPED_TARGETS ${ARGN})
+endfunction()
+
+# feedsuite_link_maps(): each program, shared and module library of the build writes the map of its link beside it
+# (<file>.map: the objects, the members of static libraries and the shared libraries the linker took), and
+# <build>/link_archives.txt names each static library of the tree with its objects ("<archive>\t<object>..." a
+# line): what the removal check (cmake/removal_roads.py) reads a link through, so that no object of any kind of
+# library (OBJECT, STATIC, SHARED, MODULE) that a shipped program takes escapes it. Called once every target is
+# known; a target that writes its map already (feedsuite_product_copies_first) keeps it.
+function(feedsuite_link_maps)
+  set(_folders "${PROJECT_SOURCE_DIR}")
+  set(_archives "")
+  while(_folders)
+    list(POP_FRONT _folders _folder)
+    get_property(_targets DIRECTORY "${_folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t IN LISTS _targets)
+      get_target_property(_type ${_t} TYPE)
+      if(_type STREQUAL "STATIC_LIBRARY")
+        string(APPEND _archives "$<TARGET_FILE:${_t}>\t$<JOIN:$<TARGET_OBJECTS:${_t}>,\t>\n")
+      elseif(_type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+        get_target_property(_options ${_t} LINK_OPTIONS)
+        if(NOT "${_options}" MATCHES "-Map=")
+          set_property(TARGET ${_t} APPEND PROPERTY LINK_OPTIONS "LINKER:-Map=$<TARGET_FILE:${_t}>.map")
+        endif()
+      endif()
+    endforeach()
+    get_property(_subfolders DIRECTORY "${_folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND _folders ${_subfolders})
+  endwhile()
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/link_archives.txt" CONTENT "${_archives}")
+endfunction()
+
 # _feedsuite_tree_archives(<target> <out>): the static libraries of the tree (the test main's aside) that
 # the target links, directly or through others.
 function(_feedsuite_tree_archives target out)

@@ -1,9 +1,18 @@
 #!/usr/bin/env python3
-"""removal_roads.py --tree <source tree> --list <roads> [--jobs N] [--part] <object listing>: the rule of removal
-on the code as compiled (docs/design.md "The rule of removal"). Every call of a primitive that removes a file or
-renames over a name, and every address of one taken (a function pointer, in code or in data), in the objects the
-listing names (a path a line), must be a road of the list: its source file, the function it stands in and the
-primitive, with the reason why it may be (tests/removal/roads.txt says how it is written).
+"""removal_roads.py --tree <source tree> --list <roads> [--list <roads>]... [--jobs N] [--part]
+[--build <folder> --archives <listing> --link <map>...] [<object listing>]: the rule of removal on the code as
+compiled (docs/design.md "The rule of removal"). Every call of a primitive (a function that removes a file,
+renames over a name, loads code or starts a program), and every address of one taken (a function pointer, in code
+or in data), in the objects read, must be a road of the lists: its source file, the function it stands in and the
+primitive, with the number of its calls (the lines of the source the objects place them at) and the reason why it
+may be (tests/removal/roads.txt says how it is written).
+
+The objects read are those of each link whose map (-Map) --link names: its objects, the members of the static
+libraries of the build it took (the listing --archives names each with its objects), and for each shared library
+of the build it loads, the objects of that library's own link (its map beside it). What a link takes from the tree
+or the build that cannot be read so (a shared library without its map, a static library the listing does not
+name, an input outside the tree, the build and the system's folders) is refused. Objects may be named directly too
+(a path a line).
 
 The objects are read as compiled, so no spelling hides a road: a primitive is known by the symbol a relocation
 names (objdump -r), whatever the source calls it (through a using-declaration, a namespace alias, a variable of
@@ -12,18 +21,22 @@ call stands is read from the line tables (-g1 keeps them): addr2line gives for t
 and line of the call and, where the compiler inlined it, of each call that inlined it. The function is the one
 whose definition encloses that line in the source (enclosing_function): the objects cannot tell it, for the debug
 information at -g1 names no function of an unnamed namespace that was inlined, and binutils then names its caller.
+A primitive of the tree therefore has a name of its own (not one of its unit alone), so that each call of it is
+seen, inlined or not.
 
-The primitives are the system's (SYSTEM below, with the calls judged and left out, and why) and the tree's own
-functions that remove, or rename over, what their caller names, which the list declares ("primitive" entries),
-each a function of a source that an object defines: a call of one is a road of its caller, by a relocation, or in
-the object that defines it by a call that needs none or inlined (its debug information names each call inlined).
-An address of a primitive kept in data (a table of pointers) is a road that no line names: it is never listed,
-and is to be taken in a function instead.
+The primitives are the system's (SYSTEM below, each group with its reason, and the calls judged and left out, and
+why) and the tree's own that take what they act on from their caller, which the lists declare ("primitive"
+entries), each a function of a source that an object defines: a call of one is a road of its caller, by a
+relocation, or in the object that defines it by a call that needs none or inlined (its debug information names
+each call inlined). An address of a primitive kept in data (a table of pointers) is a road that no line names: it
+is never listed, and is to be taken in a function instead.
 
-Ends with 0 when every road is listed, every listed road is found and every primitive of the list is defined
-(with --part, the objects being a part of the product, what none of them has is not told); with 1, naming each
-road not listed, each listed road that no object has any longer and each primitive no object defines; with 2
-when the objects cannot be read as asked (a tool or an object missing, a call without a line table).
+Ends with 0 when every road is listed with its calls, every listed road is found and every primitive of the lists
+is defined (with --part, the objects being a part of the product, what none of them has, or calls fewer times, is
+not told); with 1, naming each road not listed, each listed road called at more or fewer lines than listed (with
+each of its calls), each listed road that no object has any longer and each primitive no object defines; with 2
+when the objects cannot be read as asked (a tool, a map or an object missing, a link's input refused, an object
+without line tables or a call they do not place: the objects are compiled with -g1).
 """
 import argparse
 import concurrent.futures
@@ -33,23 +46,33 @@ import subprocess
 import sys
 import tempfile
 
-# The system's primitives, by the symbol's name without its parameters (every overload). Left out, each for its
-# reason: rmdir, QDir::rmdir and QDir::rmpath remove an empty folder only, no file; link, linkat, symlink and
-# QFile::copy never take a name that is there; truncate, ftruncate, an open with O_TRUNC, QFile::resize and
-# std::filesystem::copy_file write a file's contents, never a name (the saves' own rules: docs/design.md
-# "Files"); a program started (QProcess, the exec and spawn calls, system) runs code of its own: the programs
-# start a viewer of a report, the print queue with a spool file and a calculator, never with a file of the data.
-SYSTEM = {
-    # The C library: the removals and renames, and syscall, through which any of them can be made.
-    "unlink", "unlinkat", "remove", "rename", "renameat", "renameat2", "syscall",
-    # Qt: the removals and renames, and what removes a file of its own when it ends or is asked to.
-    "QFile::remove", "QFile::rename", "QFile::moveToTrash", "QDir::remove", "QDir::removeRecursively",
-    "QDir::rename", "QSaveFile::commit", "QSaveFile::~QSaveFile", "QTemporaryFile::~QTemporaryFile",
-    "QTemporaryFile::rename", "QTemporaryDir::remove", "QTemporaryDir::~QTemporaryDir", "QLockFile::lock",
-    "QLockFile::tryLock", "QLockFile::unlock", "QLockFile::removeStaleLockFile", "QLockFile::~QLockFile",
-    "QFileSystemModel::remove", "QSettings::sync", "QSettings::~QSettings",
+# The system's primitives, by the symbol's name without its parameters (every overload), each group with its reason.
+SYSTEM_GROUPS = {
+    "removes a file or renames over a name (syscall makes any of these by its number)":
+        ["unlink", "unlinkat", "remove", "rename", "renameat", "renameat2", "syscall",
+         "QFile::remove", "QFile::rename", "QFile::moveToTrash", "QDir::remove", "QDir::removeRecursively",
+         "QDir::rename", "QFileSystemModel::remove", "QTemporaryFile::rename", "QTemporaryDir::remove"],
+    "removes or renames a file of its own when it ends or is asked to (Qt's own temporary, lock and settings files, "
+    "under the name its caller gives them)":
+        ["QSaveFile::commit", "QSaveFile::~QSaveFile", "QTemporaryFile::~QTemporaryFile",
+         "QTemporaryDir::~QTemporaryDir", "QLockFile::lock", "QLockFile::tryLock", "QLockFile::unlock",
+         "QLockFile::removeStaleLockFile", "QLockFile::~QLockFile", "QSettings::sync", "QSettings::~QSettings"],
+    "loads code, or finds a function by its name, at run time: a call through what it gives names no symbol that a "
+    "relocation of the objects shows (unlink found by its name)":
+        ["dlopen", "dlmopen", "dlsym", "dlvsym", "QLibrary::load", "QLibrary::resolve", "QPluginLoader::load",
+         "QPluginLoader::instance"],
+    "starts a program, which may remove any file: what it runs is not in the objects":
+        ["QProcess::start", "QProcess::startDetached", "QProcess::startCommand", "QProcess::execute", "QProcess::open",
+         "QDesktopServices::openUrl", "system", "popen", "execl", "execle", "execlp", "execv", "execve", "execvp",
+         "execvpe", "execveat", "fexecve", "posix_spawn", "posix_spawnp"],
 }
-# The standard library's filesystem (every overload, the experimental one too).
+SYSTEM = {name: reason for reason, names in SYSTEM_GROUPS.items() for name in names}
+# Left out, each for its reason: rmdir, QDir::rmdir and QDir::rmpath remove an empty folder only, no file; link,
+# linkat, symlink and QFile::copy never take a name that is there; truncate, ftruncate, an open with O_TRUNC,
+# QFile::resize and std::filesystem::copy_file write a file's contents, never a name (the writers of a whole file
+# over a name refuse a name of a work file's form: platform/work_file_names.h); fork and clone run this program's
+# own code.
+# The standard library's filesystem (every overload, the experimental one too): removes a file or renames over a name.
 FILESYSTEM = re.compile(r"^std::(?:experimental::)?filesystem::(?:v1::)?(?:__cxx11::)?(?:remove|remove_all|rename)$")
 
 CODE = re.compile(r"^\.text(?:\..*)?$")
@@ -108,7 +131,21 @@ def is_primitive(symbol, primitives):
     if head not in SYSTEM and head not in primitives and not head.startswith("std::"):
         return False
     name = bare_name(symbol)
-    return name in SYSTEM or name in primitives or bool(FILESYSTEM.match(name))
+    return bool(name in SYSTEM or name in primitives or FILESYSTEM.match(name)) and not within_function(symbol, name)
+
+
+def within_function(symbol, name):
+    """Whether a demangled symbol, whose name without parameters is `name`, is of what a function defines within it
+    ("RemovalPermit::remove(int, QString const&) const::{lambda(...)#1}::operator()", a lambda whose code a
+    std::function keeps unless the compiler inlined it), not the function: after its parameters and qualifiers,
+    more than an ABI tag or a clone's name."""
+    depth = 0
+    for i in range(len(name), len(symbol)):
+        depth += symbol[i] in "(<[{"
+        depth -= symbol[i] in ")>]}"
+        if depth == 0 and symbol.startswith("::", i):
+            return True
+    return False
 
 
 # --- The source, read where the line tables say a road stands.
@@ -204,7 +241,7 @@ def head_name(lines, index):
     """The function a line begins the definition of, or None: a name and its parameters, then a body; for a class's
     own line, the class (the members the compiler writes for it, and its members' initial values, stand there)."""
     text = without_template_arguments(lines[index].strip().lstrip("}").strip())
-    text = re.sub(r"^(?:\[\[[^\]]*\]\]\s*)+", "", text)
+    text = re.sub(r"^(?:\[\[[^\]]*\]\]\s*|__attribute__\s*\(\((?:[^()]|\([^()]*\))*\)\)\s*)+", "", text)
     kind = re.match(r"^(?:template\s*)?(?:class|struct|union)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)[^;(]*$", text)
     if kind and opens_body(lines, index):
         return kind.group(1)
@@ -332,7 +369,8 @@ def direct_calls(obj, names):
             instruction = INSTRUCTION.match(line)
             target = CALL_TARGET.search(instruction.group(2)) if instruction else None
             name = bare_name(target.group(1)) if target else None
-            pending = (section, int(instruction.group(1), 16) + 1, name) if name in names else None
+            pending = (section, int(instruction.group(1), 16) + 1, name) \
+                if name in names and not within_function(target.group(1), name) else None
         elif pending and INSTRUCTION.match(line):
             found.append(pending)
             pending = None
@@ -463,17 +501,24 @@ def frames(obj, section, offsets, table):
 def inlined_calls(obj, primitives):
     """Where the compiler inlined a primitive of the tree (`primitives`) into a function of this object, from its
     debug information: [(file, line, primitive)], the call inlined."""
-    dies, die = {}, None
+    dies, die, enclosing = {}, None, []
     # The attribute that leads a function defined outside its class to its declaration, which holds the linkage name:
     # kept as "declaration", known by the beginning of its name (no other DWARF attribute begins so).
     declaration = "DW_AT_spec"
     kept = f"Abbrev Number|DW_AT_(linkage_name|abstract_origin|call_file|call_line)|{declaration}"
     for line in run(["readelf", "--debug-dump=info", obj], kept).split("\n"):
         if "Abbrev Number" in line:
-            head = re.match(r"^\s*<\d+><([0-9a-f]+)>: Abbrev Number: \d+ \((\w+)\)", line)
-            die = {"tag": head.group(2)} if head else None
+            head = re.match(r"^\s*<(\d+)><([0-9a-f]+)>: Abbrev Number: \d+ \((\w+)\)", line)
+            die = None
             if head:
-                dies[int(head.group(1), 16)] = die
+                # The function whose code holds it: the nearest subprogram above it.
+                level = int(head.group(1))
+                del enclosing[level:]
+                enclosing += [None] * (level - len(enclosing))
+                function = next((f for f in reversed(enclosing) if f is not None), None)
+                offset = int(head.group(2), 16)
+                die = dies[offset] = {"tag": head.group(3), "function": function}
+                enclosing.append(offset if head.group(3) == "DW_TAG_subprogram" else None)
         elif die is not None:
             attribute = re.match(r"^\s*<[0-9a-f]+>\s+(DW_AT_\w+)\s*: (.*)$", line)
             if attribute:
@@ -487,10 +532,14 @@ def inlined_calls(obj, primitives):
         link = entry.get("DW_AT_abstract_origin") or entry.get("declaration")
         return linkage_name(int(link.strip("<>"), 16), depth + 1) if link else None
 
+    # A part of a function that the compiler split off ("[clone .part.0]") holds the rest of it as inlined into it:
+    # no call.
     calls = [(linkage_name(int(e["DW_AT_abstract_origin"].strip("<>"), 16)), int(e["DW_AT_call_file"]),
               int(e.get("DW_AT_call_line", "0")))
              for e in dies.values()
-             if e["tag"] == "DW_TAG_inlined_subroutine" and "DW_AT_call_file" in e and "DW_AT_abstract_origin" in e]
+             if e["tag"] == "DW_TAG_inlined_subroutine" and "DW_AT_call_file" in e and "DW_AT_abstract_origin" in e and
+             (e["function"] is None or linkage_name(e["function"]) !=
+              linkage_name(int(e["DW_AT_abstract_origin"].strip("<>"), 16)))]
     names = sorted({name for name, _, _ in calls if name})
     if not names:
         return []
@@ -498,6 +547,105 @@ def inlined_calls(obj, primitives):
     primitive_of = {m: bare_name(d) for m, d in zip(names, demangled.split("\n")) if bare_name(d) in primitives}
     files = file_table(obj) if primitive_of else {}
     return [(files.get(file, ""), line, primitive_of[name]) for name, file, line in calls if name in primitive_of]
+
+
+# --- The objects of a link, as its map tells them.
+
+# The folders of the system's own files (its compiler's start files, its libraries): a link's input there is no
+# code of the tree.
+SYSTEM_FOLDERS = ("/usr/", "/lib/", "/lib32/", "/lib64/", "/libx32/")
+LOAD = re.compile(r"^LOAD (.+)$", re.M)
+MEMBER = re.compile(r"(\S+\.a)\(([^()\s]+)\)")
+SHARED = re.compile(r"\.so(?:\.[0-9]+)*$")
+
+
+def read_archives(path):
+    """The objects of each static library of the build ("<archive>\t<object>\t..." a line): archive -> objects."""
+    archives = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                fields = [os.path.normpath(field) for field in line.rstrip("\n").split("\t") if field]
+                if fields:
+                    archives[os.path.realpath(fields[0])] = fields[1:]
+    except OSError as error:
+        raise Failure(f"{path}: {error.strerror}")
+    return archives
+
+
+class Link:
+    """The objects of the tree that links put together, read from each link's map (-Map): its objects, the members it
+    took of the static libraries of the build, and of each shared library of the build it loads, the objects of that
+    library's own link (its map beside it, "<library>.map"). What a link takes from the build that cannot be read so
+    is refused (Failure)."""
+
+    def __init__(self, build, tree, archives):
+        self.roots = [os.path.realpath(build) + os.sep, os.path.realpath(tree) + os.sep]
+        self.build, self.archives, self.read = os.path.realpath(build), archives, set()
+
+    def ours(self, path):
+        """Whether a link's input is of the tree (below the build or the tree), passed over (the system's), or
+        neither (None: refused)."""
+        if any(path.startswith(root) for root in self.roots):
+            return True
+        return False if path.startswith(SYSTEM_FOLDERS) else None
+
+    def objects(self, map_path):
+        map_path = os.path.realpath(map_path)
+        if map_path in self.read:
+            return []
+        self.read.add(map_path)
+        try:
+            with open(map_path, errors="replace") as f:
+                text = f.read()
+        except OSError as error:
+            raise Failure(f"{map_path}: the map of a link cannot be read ({error.strerror}): the programs, shared and "
+                          "module libraries of the build are linked with -Map=<file>.map (cmake/FeedSuite.cmake)")
+        members = set()
+        for line in text.split("\n"):
+            if ".a(" in line:
+                members.update(MEMBER.findall(line))
+        taken = {}
+        for archive, member in members:
+            taken.setdefault(os.path.realpath(os.path.join(self.build, archive)), set()).add(member)
+        found = []
+        for given in LOAD.findall(text):
+            path = os.path.realpath(os.path.join(self.build, given.strip()))
+            ours = self.ours(path)
+            if ours is False:
+                continue
+            if ours is None:
+                raise Failure(f"{map_path}: the link takes {given.strip()}, outside the tree, the build and the "
+                              "system's folders: its code cannot be read as the tree's")
+            if path.endswith(".o"):
+                found.append(path)
+            elif path.endswith(".a"):
+                found += self.members(map_path, path, taken.get(path, set()))
+            elif SHARED.search(path):
+                beside = next((m for m in (path + ".map", os.path.join(self.build, given.strip()) + ".map")
+                               if os.path.isfile(m)), None)
+                if beside is None:
+                    raise Failure(f"{map_path}: the link loads {given.strip()}, a shared library of the build without "
+                                  f"the map of its own link beside it ({path}.map): its objects cannot be read")
+                found += self.objects(beside)
+            else:
+                raise Failure(f"{map_path}: the link takes {given.strip()}, a file of the build that is neither an "
+                              "object, a static library nor a shared one: its code cannot be read")
+        return found
+
+    def members(self, map_path, archive, members):
+        objects = self.archives.get(archive)
+        if objects is None:
+            raise Failure(f"{map_path}: the link takes members of {archive}, a static library that the listing of the "
+                          "build's libraries does not name: its objects cannot be read")
+        found = []
+        for member in sorted(members):
+            named = [o for o in objects if os.path.basename(o) == member]
+            if len(named) != 1:
+                raise Failure(f"{map_path}: the member {member} of {archive} is "
+                              f"{'none' if not named else 'more than one'} of its library's objects: it cannot be read")
+            found.append(named[0])
+        return found
 
 
 # --- The roads.
@@ -518,33 +666,39 @@ class Road:
         return f"{self.file}:{self.line}: {self.function} calls {self.primitive}"
 
 
-def read_list(path):
-    """The roads listed ((file, function, primitive) -> reason) and the tree's own primitives (name -> reason)."""
-    roads, primitives, entry = {}, {}, None
-    with open(path) as f:
-        for number, line in enumerate(f, 1):
-            if not line.strip() or line.startswith("#"):
-                entry = None
-            elif line[0].isspace():
-                if entry is None:
-                    raise Failure(f"{path}:{number}: a reason without its road")
-                entry.append(line.strip())
-            else:
-                fields = line.split()
-                if fields[0] == "primitive" and len(fields) == 2:
-                    key, table = fields[1], primitives
-                elif fields[0] != "primitive" and len(fields) == 3:
-                    key, table = tuple(fields), roads
+def read_list(paths):
+    """The roads listed ((file, function, primitive) -> (count, reason)) and the tree's own primitives (name ->
+    reason), from the lists `paths`."""
+    roads, primitives = {}, {}
+    for path in paths:
+        entry = None
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                if not line.strip() or line.startswith("#"):
+                    entry = None
+                elif line[0].isspace():
+                    if entry is None:
+                        raise Failure(f"{path}:{number}: a reason without its road")
+                    entry.append(line.strip())
                 else:
-                    raise Failure(f"{path}:{number}: neither \"<file> <function> <primitive>\" "
-                                  "nor \"primitive <name>\"")
-                if key in table:
-                    raise Failure(f"{path}:{number}: listed twice")
-                entry = table[key] = []
-    for table in (roads, primitives):
-        for key, reason in table.items():
-            if not reason:
-                raise Failure(f"{path}: {' '.join(key) if isinstance(key, tuple) else key}: listed without its reason")
+                    fields = line.split()
+                    if fields[0] == "primitive" and len(fields) == 2:
+                        key, table, value = fields[1], primitives, []
+                    elif fields[0] != "primitive" and len(fields) == 4 and re.fullmatch(r"[1-9][0-9]*", fields[3]):
+                        key, table, value = tuple(fields[:3]), roads, (int(fields[3]), [])
+                    else:
+                        raise Failure(f"{path}:{number}: neither \"<file> <function> <primitive> <calls>\" "
+                                      "nor \"primitive <name>\"")
+                    if key in table:
+                        raise Failure(f"{path}:{number}: listed twice")
+                    table[key] = value
+                    entry = value[1] if table is roads else value
+    for key, (_, reason) in roads.items():
+        if not reason:
+            raise Failure(f"{' '.join(key)}: listed without its reason")
+    for key, reason in primitives.items():
+        if not reason:
+            raise Failure(f"primitive {key}: listed without its reason")
     return roads, primitives
 
 
@@ -554,7 +708,7 @@ def named_primitives(objects, primitives, workers):
     chunks = [objects[i:i + 8] for i in range(0, len(objects), 8)]
     # A line that may name a primitive (one of their names, whole, before its parameters or an addend), or that
     # says what the lines after it are.
-    names = "|".join(sorted(SYSTEM | set(primitives), key=len, reverse=True))
+    names = "|".join(sorted(set(SYSTEM) | set(primitives), key=len, reverse=True))
     kept = (r"[[:space:]](std::(experimental::)?filesystem::|(" + names + r")([(+-]|$))|file format|"
             r"^RELOCATION RECORDS|^SYMBOL TABLE:")
     units = {}
@@ -577,8 +731,9 @@ def roads_in(obj, hits, own, tree):
     roads, unlined, code = [], [], {}
     for file, line, primitive in inlined_calls(obj, own) if own else []:
         relative = tree.relative(file)
-        if relative is not None:
-            roads.append(Road(relative, line, tree.function(relative, line), primitive))
+        if relative is None:
+            continue
+        roads.append(Road(relative, line, tree.function(relative, line), primitive))
     for section, offset, name in hits:
         if CODE.match(section):
             code.setdefault(section, []).append((offset, name))
@@ -590,8 +745,8 @@ def roads_in(obj, hits, own, tree):
         located = frames(obj, section, sorted({o for o, _ in calls}), table)
         for offset, name in calls:
             chain = located.get(offset, [])
-            if not chain or chain[0][0] in ("??", ""):
-                unlined.append(f"{os.path.basename(obj)}: {section}+{hex(offset)}: {name}")
+            if not chain or chain[0][0] in ("??", "") or not any(number for _, number in chain):
+                unlined.append(f"{obj}: {section}+{hex(offset)}: {name}")
                 continue
             # The call is a road where the tree's code stands: a header of the system's inlined there is passed over.
             placed = next(((tree.relative(file), line) for file, line in chain if tree.relative(file)), None)
@@ -603,21 +758,40 @@ def roads_in(obj, hits, own, tree):
     return roads, unlined
 
 
+def without_line_tables(objects):
+    """Of the objects, those that hold no line table at all."""
+    return [obj for obj in objects if ".debug_line" not in run(["objdump", "-h", obj])]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--tree", required=True)
-    parser.add_argument("--list", required=True)
+    parser.add_argument("--list", required=True, action="append", help="a list of roads (again: one more)")
     parser.add_argument("--jobs", type=int, default=2, help="tools run at once")
     parser.add_argument("--part", action="store_true",
-                        help="the objects are a part of the product: a listed road none of them has is not told")
-    parser.add_argument("objects", help="a file naming an object a line")
+                        help="the objects are a part of the product: a listed road none of them has, or has fewer "
+                             "calls of, is not told")
+    parser.add_argument("--link", action="append", default=[],
+                        help="the map of a link whose objects are read (again: one more)")
+    parser.add_argument("--build", help="the folder the links ran in (their paths are below it)")
+    parser.add_argument("--archives", help="the static libraries of the build and their objects, a line each")
+    parser.add_argument("objects", nargs="?", help="a file naming an object a line")
     arguments = parser.parse_args()
     try:
         listed, primitives = read_list(arguments.list)
-        with open(arguments.objects) as f:
-            objects = [line.strip() for line in f if line.strip()]
+        objects = []
+        if arguments.objects:
+            with open(arguments.objects) as f:
+                objects = [line.strip() for line in f if line.strip()]
+        if arguments.link:
+            if not arguments.build or not arguments.archives:
+                raise Failure("--link needs --build and --archives")
+            link = Link(arguments.build, arguments.tree, read_archives(arguments.archives))
+            for map_path in arguments.link:
+                objects += link.objects(map_path)
+        objects = list(dict.fromkeys(objects))
         if not objects:
-            raise Failure(f"{arguments.objects} names no object")
+            raise Failure("no object to read")
         tree = Tree(arguments.tree)
         roads, unlined = [], []
         found = named_primitives(objects, primitives, arguments.jobs)
@@ -627,23 +801,44 @@ def main():
                 roads += more
                 unlined += missed
         if unlined:
-            raise Failure("calls without a line table (build with -g1 or -g):\n  " + "\n  ".join(sorted(unlined)))
+            bare = without_line_tables(sorted({line.split(":")[0] for line in unlined}))
+            if bare:
+                raise Failure("objects without line tables, in which no call can be placed (compile them with -g1, "
+                              "as the build does, or -g):\n  " + "\n  ".join(bare))
+            raise Failure("calls that the line tables do not place (compile with -g1 or -g):\n  " +
+                          "\n  ".join(sorted(unlined)))
     except Failure as failure:
         print(f"removal_roads: {failure}", file=sys.stderr)
         return 2
     failed, shown = False, set()
+    lists = ", ".join(arguments.list)
+    # The calls of each road: the lines of the source at which the objects place them.
+    calls = {}
+    for road in roads:
+        if road.file is not None:
+            calls.setdefault(road.key(), {})[road.line] = road
     for road in sorted(roads, key=lambda r: (r.file or "", r.line, r.function, r.primitive)):
         if (road.file is not None and road.key() in listed) or road.text() in shown:
             continue
         shown.add(road.text())
         failed = True
-        print(f"{road.text()}\n  removes a file or renames over a name outside the list ({arguments.list}): a file "
-              "of a work file's form goes through the remover (core/tables/removal_permit.h); any other road is "
-              "listed there with its reason" +
+        print(f"{road.text()}\n  removes a file, renames over a name, loads code or starts a program outside the list "
+              f"({lists}): a file of a work file's form goes through the remover (core/tables/removal_permit.h); any "
+              "other road is listed there with its reason" +
               ("; an address kept in data is taken in a function instead" if ": data " in (road.where or "") else ""))
-    found = {road.key() for road in roads if road.file is not None}
+    for key, lines in sorted(calls.items()):
+        if key not in listed:
+            continue
+        count = listed[key][0]
+        if len(lines) == count or (arguments.part and len(lines) < count):
+            continue
+        failed = True
+        for line in sorted(lines):
+            print(lines[line].text())
+        print(f"  called at {len(lines)} lines ({', '.join(str(line) for line in sorted(lines))}) where the list "
+              f"gives {count}: each call beyond those listed is a road of its own, listed with its reason")
     for key in sorted(listed):
-        if key not in found and not arguments.part:
+        if key not in calls and not arguments.part:
             failed = True
             print(f"a listed road no object has any longer: {' '.join(key)}")
     for name in sorted(primitives):
@@ -652,7 +847,8 @@ def main():
             print(f"a primitive of the list that no object defines (its name as its symbol's, without parameters): "
                   f"{name}")
     if not failed:
-        print(f"removal_roads: {len(found)} roads in {len(objects)} objects, each listed")
+        print(f"removal_roads: {sum(len(lines) for lines in calls.values())} calls of {len(calls)} roads in "
+              f"{len(objects)} objects, each listed")
     return 1 if failed else 0
 
 

@@ -91,6 +91,8 @@ HeldWorkFile buildNewSetFile(const MultiMixState& state, const QString& target, 
     const HeldWorkFile staged = stageEmptyTable(target, createSetTable, error);
     if (!staged) return nullptr;
     DBSERVERR table(staged->path(), false, false);
+    // The copy as made here: a pack of the writer rebuilds it under its work file's name on that ground.
+    table.knowAsMade(staged->ownFile());
     const bool written = !table.status() && table.isOpen() && writeSetRecords(state, table, error) && table.commit();
     if (written) {
         // A pack of the writer put a new file under the name: held before the table lets it go.

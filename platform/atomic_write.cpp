@@ -24,6 +24,7 @@
 
 #include "platform/same_file.h"
 #include "platform/system_error.h"
+#include "platform/work_file_names.h"
 
 namespace platform {
 namespace {
@@ -78,6 +79,16 @@ int createTemporary(const QByteArray& target, QByteArray& temporary, OwnFile* ma
     return makeUniquelyNamed(before, QByteArray(), [mode, made](const QByteArray& name) {
         return createOwnFile(AT_FDCWD, name, O_WRONLY, mode, made);
     }, &temporary);
+}
+
+// A write over `target` (its encoded path) refused: its name has a work file's form and `made` is not the file
+// there, made here.
+std::optional<WriteResult> refusedWorkFileName(const QString& target, const QByteArray& encoded, const OwnFile* made) {
+    if (!namesWorkFile(encoded) || (made && made->namedBy(encoded))) return std::nullopt;
+    WriteResult r;
+    r.failure = WriteFailure::WorkFileName;
+    r.errorText = workFileNameRefusal(target);
+    return r;
 }
 
 // The folder of an encoded path, for syncing it.
@@ -152,6 +163,30 @@ int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, 
     return fd;
 }
 
+int nameOwnFile(int fd, const QByteArray& name, OwnFile* made) {
+    struct stat unnamed {};
+    if (::fstat(fd, &unnamed) != 0) return errno;
+    if (unnamed.st_nlink != 0) return EINVAL;
+    char descriptor[64];
+    std::snprintf(descriptor, sizeof descriptor, "/proc/self/fd/%d", fd);
+    // Known by a descriptor of its own, opened before the name exists and taken only where it is the very file.
+    OwnFile own;
+    own.fd_ = ::open(descriptor, O_PATH | O_CLOEXEC);
+    struct stat opened {};
+    if (own.fd_ < 0 || ::fstat(own.fd_, &opened) != 0) return errno;
+    if (!sameInode(unnamed, opened)) return ESTALE;
+    if (::linkat(AT_FDCWD, descriptor, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) return errno;
+    own.name_ = name;
+    *made = std::move(own);
+    return 0;
+}
+
+bool OwnFile::namedBy(const QByteArray& name, int folderFd) const {
+    struct stat held {}, named {};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
+           ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameInode(held, named);
+}
+
 int OwnFile::stillNamed() const {
     struct stat held {}, named {};
     if (fd_ < 0) return EBADF;
@@ -182,9 +217,11 @@ bool writeAllBytes(int fd, const QByteArray& bytes) {
     return true;
 }
 
-WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync) {
+WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync,
+                                const OwnFile* made) {
     const QByteArray encoded = QFile::encodeName(path);
     if (encoded.isEmpty()) return failure(WriteFailure::FolderMissing, ENOENT);
+    if (const auto notWritten = refusedWorkFileName(path, encoded, made)) return *notWritten;
     // One look at the target gives both what a folder of that name means (nothing is written) and the
     // permission bits a replaced file keeps; a missing or unusable folder shows in the temporary file's
     // creation below.
@@ -196,14 +233,14 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
     // replaced one is given its old bits once more after the creation, as the umask may have taken some.
     // The temporary file as made: removed on a failure only while its name still leads to it.
     QByteArray temporary;
-    OwnFile made;
-    const int fd = createTemporary(encoded, temporary, &made, replacing ? (old.st_mode & 0777) : 0666);
+    OwnFile own;
+    const int fd = createTemporary(encoded, temporary, &own, replacing ? (old.st_mode & 0777) : 0666);
     if (fd < 0) {
         const int err = errno;
         return failure(kindOf(err), err);
     }
     const auto drop = [&](int err) {
-        removeOwnFile(made);
+        removeOwnFile(own);
         return failure(kindOf(err), err);
     };
     auto abandon = [&](int err) {
@@ -220,7 +257,7 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, Fo
     return {};
 }
 
-WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync) {
+WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync, const OwnFile* made) {
     thread_local QByteArray bytes;
     QStringEncoder utf8(QStringEncoder::Utf8);
     // Room for the longest encoding; the buffer keeps its room when it is cut to the bytes written.
@@ -230,7 +267,7 @@ WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSyn
     const qsizetype size = end - bytes.constData();
     // A view of the bytes written, without a copy.
     const QByteArray written = QByteArray::fromRawData(bytes.constData(), size);
-    return writeFileAtomically(path, written, folderSync);
+    return writeFileAtomically(path, written, folderSync, made);
 }
 
 bool removeOwnFile(const OwnFile& made) {
@@ -252,20 +289,21 @@ unsigned newFileMode() {
     return 0666 & ~mask;
 }
 
-WriteResult replaceKeepingMode(const QString& finished, const QString& target) {
+WriteResult replaceKeepingMode(const QString& finished, const QString& target, const OwnFile* made) {
     const int fd = ::open(QFile::encodeName(finished).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         return failure(kindOf(err), err);
     }
-    const WriteResult result = replaceKeepingMode(fd, finished, target);
+    const WriteResult result = replaceKeepingMode(fd, finished, target, made);
     ::close(fd);
     return result;
 }
 
-WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QString& target) {
+WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QString& target, const OwnFile* made) {
     const QByteArray from = QFile::encodeName(finished);
     const QByteArray to = QFile::encodeName(target);
+    if (const auto notWritten = refusedWorkFileName(target, to, made)) return *notWritten;
     struct stat opened {};
     if (::fstat(finishedFd, &opened) != 0) {
         const int err = errno;

@@ -20,6 +20,7 @@ enum class WriteFailure {
     FolderMissing,     // the target's folder does not exist (or is not a folder)
     PermissionDenied,  // the folder or the target cannot be written
     IoError,           // writing, flushing or renaming failed otherwise
+    WorkFileName,      // the target has a work file's form and the write was not handed it as made here
 };
 
 struct WriteResult {
@@ -34,13 +35,19 @@ struct WriteResult {
 // right after the write may leave the old file in place (a report that is written again anyway).
 enum class FolderSync { Sync, Skip };
 
+class OwnFile;
+
 // Replaces (or creates) `path` with `bytes` in one write call. A new file gets the permissions of the
-// process's umask; a replaced file keeps its permission bits.
-WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync = FolderSync::Sync);
+// process's umask; a replaced file keeps its permission bits. A path whose name has a work file's form
+// (platform/work_file_names.h), which may hold the only copy of a save, is refused (WriteFailure::WorkFileName,
+// its text saying why) unless `made` is the file under it, made here.
+WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes, FolderSync folderSync = FolderSync::Sync,
+                                const OwnFile* made = nullptr);
 
 // The same for a text, written as UTF-8. The bytes are made in a buffer kept from write to write (per
 // thread), so that a program writing report after report does not allocate them anew each time.
-WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync = FolderSync::Sync);
+WriteResult writeTextAtomically(const QString& path, QStringView text, FolderSync folderSync = FolderSync::Sync,
+                                const OwnFile* made = nullptr);
 
 // Writes every byte to the open file `fd`, again after an interrupted call; false (errno set) when the
 // system refuses a write.
@@ -70,9 +77,13 @@ public:
     explicit operator bool() const { return fd_ >= 0; }
     // Its name in the folder it was made in (a path where that is the current folder, AT_FDCWD).
     const QByteArray& name() const { return name_; }
+    // Whether `name` (in the folder open as `folderFd`; AT_FDCWD: a path) leads to this very file now: the ground
+    // on which a writer writes over a name of a work file's form.
+    bool namedBy(const QByteArray& name, int folderFd = AT_FDCWD) const;
 
 private:
     friend int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, OwnFile* made);
+    friend int nameOwnFile(int fd, const QByteArray& name, OwnFile* made);
     friend int renameOwnFile(OwnFile* made, const QByteArray& to);
     friend bool removeOwnFile(const OwnFile& made);
     // 0 while its name still leads to it; else the system's error number (ESTALE where another file has its name).
@@ -86,6 +97,10 @@ private:
 // O_CLOEXEC and the bits `mode`: its descriptor (the caller's to close), *made then knowing it as this process's
 // own; -1 with errno set (*made untouched).
 int createOwnFile(int folderFd, const QByteArray& name, int flags, mode_t mode, OwnFile* made);
+// Gives the file open as `fd`, which has no name yet (made by this process with O_TMPFILE), the name `name` (a
+// path), never over another file: 0, *made then knowing it as this process's own; the system's error number
+// otherwise (EEXIST where the name is taken, EINVAL for a file that has a name).
+int nameOwnFile(int fd, const QByteArray& name, OwnFile* made);
 // Renames the file `made` over `to` (in the same folder, or a path), only while its name still leads to it: 0, *made
 // then knowing it under `to`; the system's error number otherwise (ESTALE where another file has its name).
 int renameOwnFile(OwnFile* made, const QByteArray& to);
@@ -104,11 +119,13 @@ QString createUniquelyNamedFile(const QString& before, const QString& after = QS
 // permission bits of the file it replaces (of a new file: newFileMode()), is renamed over the target
 // and the folder is synced. On failure `finished` stays where it is and the target is untouched.
 // `finished` is opened without following a link or blocking (a link, FIFO or device there is refused)
-// and its bits are set on the opened file.
-WriteResult replaceKeepingMode(const QString& finished, const QString& target);
+// and its bits are set on the opened file. A target whose name has a work file's form is refused
+// (WriteFailure::WorkFileName) unless `made` is the file under it, made here.
+WriteResult replaceKeepingMode(const QString& finished, const QString& target, const OwnFile* made = nullptr);
 // The same for a finished file the caller holds open (`finishedFd`, a regular file): its bits are set on
 // that descriptor, and the rename is made only while `finished` still names that very file.
-WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QString& target);
+WriteResult replaceKeepingMode(int finishedFd, const QString& finished, const QString& target,
+                               const OwnFile* made = nullptr);
 
 // Makes the renames and removals in a folder durable; a folder that cannot be synced is passed over.
 void syncFolder(const QString& folder);

@@ -501,14 +501,10 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
             marked.drop(made);
             return refused(failed);
         }
-        // The file moves only while its name still leads to the file the caller opened, never over another.
-        struct stat named {};
-        if (::fstatat(folderFd, fileName.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameInode(named, opened)) {
-            marked.drop(made);
-            return refused(ESTALE);
-        }
+        // The file moves only while its name still leads to the file the caller opened, never over another. Its
+        // name may have a work file's form: the caller's ground for moving it is that no journal names it.
         failed = injected("move");
-        if (failed == 0) failed = renameWithoutReplacing(folderFd, fileName, trash.files.fd(), trashName);
+        if (failed == 0) failed = moveWithoutReplacing(folderFd, fileName, opened, trash.files.fd(), trashName);
         if (failed == 0) {
             ::fsync(trash.files.fd());
             ::fsync(folderFd);

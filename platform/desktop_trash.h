@@ -17,7 +17,7 @@
 //   3. the record written ("[Trash Info]", Path=<the file's path, %-escaped as in URLs: absolute for the home
 //      trash, relative to $topdir for another file system's>, DeletionDate=<local time, YYYY-MM-DDThh:mm:ss>)
 //      and flushed with its folder, before the file moves;
-//   4. the file renamed into files/<name>, never over another file (renameWithoutReplacing), only while its
+//   4. the file renamed into files/<name>, never over another file (moveWithoutReplacing), only while its
 //      name still leads to the file the caller opened; files/ and the file's folder flushed, the mark removed.
 // Any failure leaves the file where it is and removes the record it made (removeOwnFile), then its mark, so the
 // trash holds no file without its record. Where the record cannot be removed (the disk turned read-only

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "platform/atomic_write.h"
+#include "platform/same_file.h"
+#include "platform/work_file_names.h"
 
 namespace platform {
 
@@ -58,7 +60,19 @@ void setNoReplaceRefusal(int renameError, int linkError) {
 
 int injectedLinkError() { return g_refusedLink.load(); }
 
-int renameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to) {
+int renameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to,
+                           const OwnFile* made) {
+    if (namesWorkFile(from) && !(made && made->namedBy(from, fromFolder))) return EPERM;
+    struct stat file {};
+    if (::fstatat(fromFolder, from.constData(), &file, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    return moveWithoutReplacing(fromFolder, from, file, toFolder, to);
+}
+
+int moveWithoutReplacing(int fromFolder, const QByteArray& from, const struct stat& file, int toFolder,
+                         const QByteArray& to) {
+    struct stat named {};
+    if (::fstatat(fromFolder, from.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (!sameInode(named, file)) return ESTALE;
     int err = g_refusedRename.load();
     if (err == 0) {
         if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0) return 0;

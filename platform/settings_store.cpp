@@ -343,7 +343,8 @@ int codeOf(const WriteResult& r) {
     switch (r.failure) {
     case WriteFailure::None: return Success;
     case WriteFailure::FolderMissing:
-    case WriteFailure::PermissionDenied: return AccessDenied;
+    case WriteFailure::PermissionDenied:
+    case WriteFailure::WorkFileName: return AccessDenied;
     case WriteFailure::IoError: return WriteFault;
     }
     return WriteFault;

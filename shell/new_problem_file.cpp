@@ -160,16 +160,15 @@ NewProblemFile createNewProblemFile(const ProblemModel& problem, QWidget* owner,
     // The new file is built beside the target under a name of its own ("<file>.yeniXXXXXX", so that two
     // programs making the same new file at once never build it in one work file) and put in place only
     // when complete.
-    // The work file as this run made it (the table's creation puts a file of its own under its name): removed on a
-    // failure only while it is still that file. A file that a replaced creation step (hooks.createFile) puts there is
-    // not known as made here: it stays for the start's clean-up.
+    // The work file as this run made it (the table's creation puts a file of its own under its name, and hands it
+    // on): removed on a failure only while it is still that file.
     platform::OwnFile built;
     const QString temporary = platform::createUniquelyNamedFile(path + QStringLiteral(".yeni"), QString(), &built);
     bool made = false;
     if (temporary.isEmpty()) {
         ERRMESS(owner, name + QStringLiteral(" dosyası oluşturulamadı..."));
     } else if (hooks.createFile) {
-        made = hooks.createFile(temporary);
+        made = hooks.createFile(temporary, &built);
     } else {
         QString error;
         made = createOwnProblemDataFile(temporary, &built, &error);

@@ -19,6 +19,9 @@
 #include "core/gui/enter_moves_focus_dialog.h"
 
 struct ProblemModel;
+namespace platform {
+class OwnFile;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -108,9 +111,11 @@ struct NewProblemFileHooks {
     std::function<void(const QString& code, const QString& fileName)> codeAdded;
     std::function<void()> codesChanged;
     // Replacements of the steps (tests inject failures here): registration and creation of the empty
-    // file at a path. Empty: registerFormulaCode and the creation of an empty problem data file.
+    // file at a path, a work file's name, handed the file made there (`made`: the ground on which the table engine
+    // writes under that name, which it then knows as the new file). Empty: registerFormulaCode and the creation of
+    // an empty problem data file.
     std::function<bool(const QString& code, const QString& fileName)> registerCode;
-    std::function<bool(const QString& path)> createFile;
+    std::function<bool(const QString& path, platform::OwnFile* made)> createFile;
 };
 
 struct NewProblemFile {

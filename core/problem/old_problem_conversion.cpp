@@ -66,6 +66,8 @@ bool writeConvertedFile(ProblemModel& m, const QString& temporary, const QString
                            server.status().description);
         return false;
     }
+    // The file as made here: a rebuild of the writer puts its new file under the work file's name on that ground.
+    server.knowAsMade(made);
     STOKARRAY(m);
     if (m.APARMS.size() < PKDPARAMETERCOUNT) m.APARMS = defaultParameters();
     m.LYMDEG = m.LYMSTOKDEG = m.LBMDEG = m.LMATDEG = m.LPARMCHANGED = true;

@@ -534,6 +534,8 @@ ProblemSaveAs writeProblemAs(ProblemModel& model, const QString& requested, cons
 
     {
         DBSERVERR table(temporary->path(), false, false, QStringLiteral("DBFCDX"));
+        // The file as made here: a pack of the writer rebuilds it under its work file's name on that ground.
+        table.knowAsMade(temporary->ownFile());
         if (table.status() || !table.isOpen())
             return fail(ProblemSaveAs::Outcome::NotWritten, table.status().description);
         ProblemModel& m = model;

@@ -19,6 +19,7 @@
 #include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
+#include "platform/work_file_names.h"
 
 using tablefiles::native;
 
@@ -338,9 +339,27 @@ int freeOldestAside(const OpenedFolder& folder, const QString& name) {
     return oldest;
 }
 
-// Renames `name` to `aside` in the folder, never over a file; false with errno set.
+// Whether the file `name` of the folder is a journal by its own first bytes, looked at as *file: no work file of a
+// save begins so.
+bool beginsAsJournalFile(const OpenedFolder& folder, const QString& name, struct stat* file) {
+    const int fd = folder.openPlain(name);
+    if (fd < 0) return false;
+    char first[64];
+    const ssize_t read = ::pread(fd, first, sizeof first, 0);
+    const bool journal = read > 0 && ::fstat(fd, file) == 0 && savejournal::beginsAsJournal(QByteArray(first, read));
+    ::close(fd);
+    return journal;
+}
+
+// Renames `name` to `aside` in the folder, never over a file; false with errno set. A name of a work file's form
+// (which a journal may name: platform/no_replace_rename.h) moves only where the file is itself a journal.
 bool renameAsideNoReplace(const OpenedFolder& folder, const QString& name, const QString& aside) {
-    const int err = platform::renameWithoutReplacing(folder.fd(), native(name), folder.fd(), native(aside));
+    struct stat journal {};
+    const int err = !platform::isLeftoverWorkFile(name)
+                        ? platform::renameWithoutReplacing(folder.fd(), native(name), folder.fd(), native(aside))
+                    : beginsAsJournalFile(folder, name, &journal)
+                        ? platform::moveWithoutReplacing(folder.fd(), native(name), journal, folder.fd(), native(aside))
+                        : EPERM;
     errno = err;
     return err == 0;
 }

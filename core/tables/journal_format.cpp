@@ -13,8 +13,8 @@
 
 #include "core/tables/file_calls.h"
 #include "core/tables/journal_checks.h"
-#include "core/tables/work_files.h"
 #include "platform/same_file.h"
+#include "platform/work_file_names.h"
 
 namespace savejournal {
 
@@ -50,7 +50,7 @@ bool isWorkFileOf(const QString& workFile, const QString& target) {
     static const QRegularExpression form(QStringLiteral("^\\.tmp[A-Za-z0-9]{6}$"));
     const QString name = work.fileName();
     return name.startsWith(file.fileName()) && form.match(name.mid(file.fileName().size())).hasMatch() &&
-           isLeftoverWorkFile(name);
+           platform::isLeftoverWorkFile(name);
 }
 
 QByteArray encoded(const QString& text) { return text.toUtf8().toPercentEncoding(); }

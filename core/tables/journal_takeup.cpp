@@ -243,10 +243,12 @@ QString asideNameOf(const JournalFile& f, int n) {
 
 // The work file of a file holds the save's new contents, where the file cannot take them (another program changed
 // the file since, or the save is undone): it is set beside the file under a name that says what it is
-// (asideNameOf; never over another file: renameWithoutReplacing, on every file system). Its new path; empty when
+// (asideNameOf; never over another file, on every file system). Its new path; empty when
 // it could not be set aside, `*holdsNew` then telling whether it is the save's own work file with the new
-// contents (which then stays under its own name: finishFile), `*why` the system's reason.
-QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bool* holdsNew, QString* why) {
+// contents (which then stays under its own name: finishFile), `*why` the system's reason. The journal at `journal`,
+// read whole, is the ground on which its work file moves (setWorkFileAside).
+QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, const QString& journal, bool* holdsNew,
+                            QString* why) {
     *holdsNew = false;
     const QString work = fileNameOf(f.work);
     const int fd =
@@ -256,10 +258,11 @@ QString setNewContentsAside(const OpenedFolder& folder, const JournalFile& f, bo
     *holdsNew = ::fstat(fd, &opened) == 0 && digestOfOpenFile(fd) == f.newDigest;
     ::close(fd);
     if (!*holdsNew) return {};
-    int err = EEXIST;
+    const std::optional<JournalProof> proof = JournalProof::readNow(journal);
+    int err = proof ? EEXIST : EPERM;
     for (int n = 1; n <= kMostMovedAside && err == EEXIST; ++n) {
         const QString name = asideNameOf(f, n);
-        err = platform::renameWithoutReplacing(folder.fd(), native(work), folder.fd(), native(name));
+        err = setWorkFileAside(*proof, folder.fd(), f.work, opened, name);
         if (err == 0) return QFileInfo(f.target).absoluteDir().filePath(name);
         // Taken; by the work file itself where an earlier start was cut between the link and the unlink.
         struct stat there {};
@@ -327,7 +330,7 @@ void finishFile(const JournalFile& f, InterruptedSave* save) {
         save->written.append(f.label);
     } else if (now.isEmpty() || now != f.oldDigest) {
         save->changedElsewhere.append(f.label);
-        if (const QString aside = setNewContentsAside(folder, f, &onlyCopy, &why); !aside.isEmpty()) {
+        if (const QString aside = setNewContentsAside(folder, f, save->journal, &onlyCopy, &why); !aside.isEmpty()) {
             save->newSetAside.append(aside);
             onlyCopy = false;
         }
@@ -388,7 +391,7 @@ void undoFile(const JournalFile& f, bool putBackByIt, InterruptedSave* save) {
         // A complete save's new contents still in the work file: set aside.
         bool holdsNew = false;
         if (save->complete) {
-            if (const QString aside = setNewContentsAside(folder, f, &holdsNew, &why); !aside.isEmpty())
+            if (const QString aside = setNewContentsAside(folder, f, save->journal, &holdsNew, &why); !aside.isEmpty())
                 save->newSetAside.append(aside);
             else if (holdsNew)
                 save->newInWork.append(f.work);

@@ -17,17 +17,27 @@
 #include "platform/atomic_write.h"
 #include "platform/desktop_trash.h"
 #include "platform/file_owner.h"
+#include "platform/no_replace_rename.h"
 #include "platform/same_file.h"
 #include "platform/system_error.h"
 
 using tablefiles::native;
 
-namespace {
+// The remover's own steps, each of which unlinks the file its caller names: primitives of the removal check
+// (tests/removal/roads.txt), whose every call is a road listed there. They have names of their own (not those of
+// this unit alone) so that the objects show each call of them, inlined or not.
+namespace remover {
 
 // The start-up's plain rule: the file `name` of the folder open as `folderFd` (AT_FDCWD: a path) removed where it is
 // a regular file (not a link) that no other open holds (an flock lock, or the hold of a work file) and `allowed`
 // lets it go (asked of the file as opened: its status and its descriptor), only while the name still leads to the
 // file looked at. True when it was removed.
+bool removeIfFree(int folderFd, const QString& name, const std::function<bool(const struct stat&, int)>& allowed);
+// The same for a path.
+bool removeIfFree(const QString& path, const std::function<bool(const struct stat&, int)>& allowed);
+// The held file `file` removed under `name`, only while that name leads to it.
+bool removeHeld(const HeldWorkFile& file, const QString& name);
+
 bool removeIfFree(int folderFd, const QString& name, const std::function<bool(const struct stat&, int)>& allowed) {
     struct stat opened {};
     const int fd = openFreeFile(folderFd, name, &opened);
@@ -38,12 +48,23 @@ bool removeIfFree(int folderFd, const QString& name, const std::function<bool(co
     return removed;
 }
 
-// The same for a path.
 bool removeIfFree(const QString& path, const std::function<bool(const struct stat&, int)>& allowed) {
     const QFileInfo info(path);
     const OpenedFolder folder(info.absolutePath());
     return folder.isOpen() && removeIfFree(folder.fd(), info.fileName(), allowed);
 }
+
+bool removeHeld(const HeldWorkFile& file, const QString& name) {
+    struct stat held {}, named {};
+    const QByteArray entry = native(name);
+    return file && !name.isEmpty() && ::fstat(file->fd(), &held) == 0 &&
+           ::fstatat(AT_FDCWD, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameInode(held, named) &&
+           ::unlinkat(AT_FDCWD, entry.constData(), 0) == 0;
+}
+
+}  // namespace remover
+
+namespace {
 
 bool anyFile(const struct stat&, int) { return true; }
 
@@ -120,8 +141,18 @@ bool RemovalPermit::grants(const QString& path, const struct stat& st, int fd) c
 }
 
 bool RemovalPermit::remove(int folder, const QString& path) const {
-    return removeIfFree(folder, savejournal::fileNameOf(path),
+    return remover::removeIfFree(folder, savejournal::fileNameOf(path),
                         [this, &path](const struct stat& opened, int fd) { return grants(path, opened, fd); });
+}
+
+int setWorkFileAside(const JournalProof& proof, int folder, const QString& work, const struct stat& file,
+                     const QString& aside) {
+    const bool named = std::any_of(proof.journal().files.cbegin(), proof.journal().files.cend(),
+                                   [&](const savejournal::JournalFile& f) {
+                                       return f.work == work && isOwnWorkFile(file, f.device, f.workInode);
+                                   });
+    if (!named) return EPERM;
+    return platform::moveWithoutReplacing(folder, native(savejournal::fileNameOf(work)), file, folder, native(aside));
 }
 
 LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {
@@ -137,25 +168,12 @@ LeftoverFiles& LeftoverFiles::operator+=(const LeftoverFiles& other) {
     return *this;
 }
 
-namespace {
-
-// The held file `file` removed under `name`, only while that name leads to it.
-bool removeHeld(const HeldWorkFile& file, const QString& name) {
-    struct stat held {}, named {};
-    const QByteArray entry = native(name);
-    return file && !name.isEmpty() && ::fstat(file->fd(), &held) == 0 &&
-           ::fstatat(AT_FDCWD, entry.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && platform::sameInode(held, named) &&
-           ::unlinkat(AT_FDCWD, entry.constData(), 0) == 0;
-}
-
-}  // namespace
-
-bool removeOwnWorkFile(const HeldWorkFile& file) { return file && removeHeld(file, file->path()); }
+bool removeOwnWorkFile(const HeldWorkFile& file) { return file && remover::removeHeld(file, file->path()); }
 
 bool removeOwnWorkFile(const platform::OwnFile& made) { return platform::removeOwnFile(made); }
 
 bool removePlacedWorkFile(const HeldWorkFile& made, const QString& target) {
-    return made && made->made() && removeHeld(made, target);
+    return made && made->made() && remover::removeHeld(made, target);
 }
 
 bool removeSecondName(int folder, const QString& name, const struct stat& file) {
@@ -170,14 +188,14 @@ bool removeNeverUserData(int folder, const QString& name, NeverUserData form) {
         if (listed.form != form) continue;
         const QRegularExpression pattern(QString::fromLatin1(listed.pattern), QRegularExpression::CaseInsensitiveOption);
         if (!pattern.match(QFileInfo(name).fileName()).hasMatch()) return false;
-        return folder == AT_FDCWD ? removeIfFree(name, anyFile) : removeIfFree(folder, name, anyFile);
+        return folder == AT_FDCWD ? remover::removeIfFree(name, anyFile) : remover::removeIfFree(folder, name, anyFile);
     }
     return false;
 }
 
 bool removeAddedTable(const TransactionProof& proof, const QString& name) {
     return proof.recordsAdded(name) && !isLeftoverWorkFile(name) &&
-           removeIfFree(proof.folder() + QLatin1Char('/') + name, anyFile);
+           remover::removeIfFree(proof.folder() + QLatin1Char('/') + name, anyFile);
 }
 
 namespace {

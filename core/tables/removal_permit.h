@@ -1,10 +1,11 @@
 #pragma once
 // The one rule by which a file of the forms of names of core/tables/work_files.h, any of which may hold the
 // contents of a save, is removed, and the one remover that asks it (docs/design.md "Files", "The rule of
-// removal"). Every unlink of such a file in the product, and every rename over such a name, goes through the
-// functions below, each on a ground that the code which made or read the file hands it (a hold, a file known as
-// made, a journal's proof), never a path or a look at a file. The product's objects are read as compiled for
-// any other road, and for each call of these (tests/removal/roads.txt lists every road with its reason).
+// removal"). The code that makes or reads such a file removes it through the functions below, each on a ground
+// that it hands them (a hold, a file known as made, a journal's proof), never a path or a look at a file; below
+// core/, a writer removes only the temporary file it made itself (platform::removeOwnFile). The removal check reads
+// the shipped programs' objects for each call of these and of every other function that removes a file or renames
+// over a name (tests/removal/roads.txt lists each road with its calls and its reason).
 //   - RemovalPermit::remove: a journal read whole this time proves that the file holds nothing anyone needs
 //     (RemovalPermit, whose only source is a JournalProof): a work file of an incomplete journal no file of
 //     which holds its new contents (nothing was renamed: each file holds what it held before the save), a kept
@@ -36,6 +37,8 @@
 //     journals are looked for can be read and its names known, is moved to the desktop's trash
 //     (platform/desktop_trash.h: bounded, the record written before the file moves), never unlinked; where the
 //     trash refuses, it stays, and so does a file of another user (never moved into this user's trash).
+//   - setWorkFileAside: not a removal, a move: a work file that a journal read whole names (its new contents set
+//     aside at the take-up), to a name no file has; above platform/, a file of those forms moves on no other ground.
 //   - Everything else stays: what a journal names (the user's, another user's, waiting, refused, under a changed
 //     name), and, while a journal whose names cannot be known is there (it cannot be opened, read, recognised or
 //     parsed, or a newer program wrote it), every such file.
@@ -105,6 +108,14 @@ private:
     // still needs: those of its files no later save covered.
     QSet<QString> earlierNeeded_;
 };
+
+// The work file at `work`, in the folder open as `folder` and looked at as `file`, moved to the name `aside` of that
+// folder (never over another file, and only while `work` leads to that file) where the journal read whole (`proof`)
+// names it, with that identity, as the work file of one of its files: a save's new contents set aside at its
+// take-up. A file of a work file's form moves on no other ground above platform/ (platform/no_replace_rename.h).
+// 0, or the system's error number (EPERM where the journal does not name it so).
+int setWorkFileAside(const JournalProof& proof, int folder, const QString& work, const struct stat& file,
+                     const QString& aside);
 
 // What became of the leftovers of the forms above that a clean-up found.
 struct LeftoverFiles {

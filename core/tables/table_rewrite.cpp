@@ -112,6 +112,8 @@ TableCopy buildTableCopy(const TableRewriteRequest& request) {
     tell(request.probe, QStringLiteral("open"));
     copy = std::make_unique<DBSERVERR>(temporary, false, false);
     if (copy->status() || !copy->isOpen()) return abandon(copy->status().description);
+    // The copy as made here: a pack of the writer rebuilds it under its work file's name on that ground.
+    copy->knowAsMade(staged->ownFile());
     tell(request.probe, QStringLiteral("write"));
     if (!request.write || !request.write(*copy, &error)) return abandon(error);
     tell(request.probe, QStringLiteral("close"));

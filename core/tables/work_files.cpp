@@ -25,29 +25,6 @@ namespace {
 
 using tablefiles::native;
 
-const QString kKinds = QStringLiteral("(?:DBF|PKD|PCK|CDX|TXT|RTF|PDF)");
-
-const QList<QRegularExpression>& workFilePatterns() {
-    static const QList<QRegularExpression> patterns = [] {
-        const QStringList forms = {
-            QStringLiteral("^.+\\.%1\\.tmp[A-Za-z0-9]{6}$"),  // table engine, save of the open problem or set
-            QStringLiteral("^\\..+\\.%1\\.[A-Za-z0-9]{6}$"),  // whole-file writes
-            QStringLiteral("^.+\\.CDX\\.[A-Za-z0-9]{6}$"),    // index files of earlier versions
-            QStringLiteral("^\\..+\\.PKD\\.yeni$"),           // save as
-            QStringLiteral("^.+\\.PKD\\.yeni(?:[A-Za-z0-9]{6})?$"),    // new problem file
-            QStringLiteral("^.+\\.%1\\.donusum(?:[A-Za-z0-9]{6})?$"),  // conversion
-            QStringLiteral("^\\..+\\.DBF\\.widen(?:[A-Za-z0-9]{6})?$"), // widening of the user table
-            QStringLiteral("^.+\\.DBF\\.new$"),                        // enciphering across file systems (earlier versions)
-        };
-        QList<QRegularExpression> list;
-        for (const QString& form : forms)
-            list.append(QRegularExpression(form.contains(QLatin1String("%1")) ? form.arg(kKinds) : form,
-                                           QRegularExpression::CaseInsensitiveOption));
-        return list;
-    }();
-    return patterns;
-}
-
 // The byte whose lock holds a work file: far beyond the end of any table, apart from the table engine's
 // append lock (0x7FFFFFF0).
 constexpr off_t kHoldByte = 0x7FFFFFE0;
@@ -119,21 +96,6 @@ QString problemFileOfBackupWrite(const QString& fileName) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-bool isLeftoverWorkFile(const QString& fileName) {
-    for (const QRegularExpression& pattern : workFilePatterns())
-        if (pattern.match(fileName).hasMatch()) return true;
-    // What a whole-file write (".<file>.XXXXXX") or the table engine ("<file>.tmpXXXXXX") makes beside a file
-    // that is itself a work file, such as the rewrite of the user table's widened copy.
-    static const QRegularExpression wholeFile(QStringLiteral("^\\.(.+)\\.[A-Za-z0-9]{6}$"));
-    static const QRegularExpression engine(QStringLiteral("^(.+)\\.tmp[A-Za-z0-9]{6}$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    for (const QRegularExpression* beside : {&wholeFile, &engine}) {
-        const QRegularExpressionMatch match = beside->match(fileName);
-        if (match.hasMatch() && isLeftoverWorkFile(match.captured(1))) return true;
-    }
-    return false;
-}
-
 WorkFileHold::~WorkFileHold() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -174,7 +136,13 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
                 *error = holdRefusedText(target, err);
                 return nullptr;
             }
-            if (nameOpenFile(fd, target, &name)) return HeldWorkFile(new WorkFileHold(QFile::decodeName(name), fd, true));
+            platform::OwnFile own;
+            if (platform::makeUniquelyNamed(native(target) + ".tmp", QByteArray(), [fd, &own](const QByteArray& candidate) {
+                    const int err = platform::nameOwnFile(fd, candidate, &own);
+                    errno = err;
+                    return err == 0 ? 0 : -1;
+                }, &name) >= 0)
+                return HeldWorkFile(new WorkFileHold(QFile::decodeName(name), fd, true, std::move(own)));
             ::close(fd);
         }
     }
@@ -188,12 +156,13 @@ HeldWorkFile createWorkFile(const QString& target, QString* error) {
         *error = platform::systemErrorText(errno);
         return nullptr;
     }
-    HeldWorkFile made(new WorkFileHold(QFile::decodeName(name), fd, true));
     if (!hold(fd)) {
         *error = holdRefusedText(target, errno);
         removeOwnWorkFile(own);
+        ::close(fd);
         return nullptr;
     }
+    HeldWorkFile made(new WorkFileHold(QFile::decodeName(name), fd, true, std::move(own)));
     struct stat opened {}, named {};
     if (::fstat(fd, &opened) != 0 || ::lstat(name.constData(), &named) != 0 || !platform::sameInode(opened, named)) {
         *error = platform::systemErrorText(ESTALE);

@@ -28,12 +28,16 @@
 
 #include <sys/stat.h>
 
+#include "platform/atomic_write.h"
+#include "platform/work_file_names.h"
+
 namespace platform {
 class DbfTable;
 }
 
-// True when a file of this name in an ordinary folder is one of our work files.
-bool isLeftoverWorkFile(const QString& fileName);
+// True when a file of this name in an ordinary folder is one of our work files (the forms are platform's, where the
+// writers below this layer test them too).
+using platform::isLeftoverWorkFile;
 // The problem file (".PKD", any case) whose conversion's kept backup a whole-file write of this name was
 // writing (".<problem file>.bak.XXXXXX"); empty for any other name.
 QString problemFileOfBackupWrite(const QString& fileName);
@@ -58,14 +62,19 @@ public:
     // Whether the file is one this code made (createWorkFile), not a second name of a file it keeps
     // (keepUnderWorkName).
     bool made() const { return made_; }
+    // The file as made here (createWorkFile; null for a second name): the ground on which the table engine
+    // rebuilds it under its name (platform::DbfTable::knowAsMade), which then knows the new file.
+    platform::OwnFile* ownFile() { return made_ && own_ ? &own_ : nullptr; }
 
 private:
     friend std::shared_ptr<WorkFileHold> createWorkFile(const QString& target, QString* error);
     friend std::shared_ptr<WorkFileHold> keepUnderWorkName(const QString& target, QString* error);
-    WorkFileHold(QString path, int fd, bool made) : path_(std::move(path)), fd_(fd), made_(made) {}
+    WorkFileHold(QString path, int fd, bool made, platform::OwnFile own = {})
+        : path_(std::move(path)), fd_(fd), made_(made), own_(std::move(own)) {}
     QString path_;
     int fd_ = -1;
     bool made_ = false;
+    platform::OwnFile own_;
 };
 using HeldWorkFile = std::shared_ptr<WorkFileHold>;
 

@@ -16,11 +16,6 @@ bool hiddenOrReadOnly(const QString& path) {
     return letters.contains(QLatin1Char('H')) || letters.contains(QLatin1Char('R'));
 }
 
-bool removeFile(const QString& path) {
-    if (hiddenOrReadOnly(path)) FACLEARRO(path);
-    return QFile::remove(path);
-}
-
 // A file, a link to one, or anything else that is not a folder.
 bool fileExists(const QString& path) {
     const QFileInfo info(path);
@@ -65,12 +60,13 @@ bool ISSAMEFILE(const QString& a, const QString& b) {
 bool SFDELETE(const QString& path) {
     if (path.isEmpty()) return true;
     if (!fileExists(path)) return !QFileInfo(path).isDir();
-    return removeFile(path);
+    return SFDELETEX(path);
 }
 
 bool SFDELETEX(const QString& path) {
     if (path.isEmpty() || !fileExists(path)) return false;
-    return removeFile(path);
+    if (hiddenOrReadOnly(path)) FACLEARRO(path);
+    return QFile::remove(path);
 }
 
 bool SFCOPY(const QString& source, const QString& target) {

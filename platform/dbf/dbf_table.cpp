@@ -19,6 +19,7 @@
 #include "platform/cp1254_codec.h"
 #include "platform/locale_text.h"
 #include "platform/system_error.h"
+#include "platform/work_file_names.h"
 
 namespace platform {
 
@@ -281,6 +282,8 @@ struct DbfTable::Impl {
     bool recordInImage = false;
     bool modified = false;
     bool deletedVisible = true;
+
+    OwnFile* made = nullptr;  // the file as made here (knowAsMade)
 
     QString indexPath;
     std::vector<IndexTag> tags;
@@ -577,9 +580,13 @@ QByteArray buildHeader(const QList<DbfField>& fields, quint32 count) {
 
 // Writes a complete file into a temporary file beside `path`, locks it exclusively, flushes it and renames
 // it over `path`. Returns the descriptor of the new file (still locked), and with `placed` the file as made
-// here, or -1 with *error.
+// here, or -1 with *error. A path of a work file's form is refused unless `placed` is the file under it.
 int replaceFile(const QString& path, const QByteArray& content, mode_t mode, QString* error, OwnFile* placed = nullptr) {
     const QString alias = aliasOf(path);
+    if (namesWorkFile(QFile::encodeName(path)) && !(placed && placed->namedBy(QFile::encodeName(path)))) {
+        *error = workFileNameRefusal(path);
+        return -1;
+    }
     QByteArray temporary;
     // Removed on a failure only while its name still leads to the file made here.
     OwnFile made;
@@ -1420,7 +1427,7 @@ bool rebuildFile(DbfTable& t, DbfTable::Impl& d, bool keepRecords, QString* erro
     struct stat st;
     mode_t mode = newFileMode();
     if (::fstat(d.fd, &st) == 0) mode = st.st_mode & 07777;
-    const int fd = replaceFile(d.path, content, mode, error);
+    const int fd = replaceFile(d.path, content, mode, error, d.made);
     if (fd < 0) return false;
     const bool hadAppendLock = d.appendLockHeld;
     ::close(d.fd);
@@ -1432,6 +1439,8 @@ bool rebuildFile(DbfTable& t, DbfTable::Impl& d, bool keepRecords, QString* erro
     return true;
 }
 }  // namespace
+
+void DbfTable::knowAsMade(OwnFile* made) { d->made = made; }
 
 bool DbfTable::pack() {
     if (!DbfTableAccess::requireWritable(*this)) return false;

@@ -66,7 +66,8 @@ public:
     // Creates (or replaces) a table with the given fields and no records. The file is built in a temporary
     // file beside the target and renamed over it. Fails (with *status filled when given) on a bad field
     // list or a file error; an existing file that is open elsewhere is not replaced. With `made`, the new
-    // table as made here (platform/atomic_write.h), for its maker to remove again.
+    // table as made here (platform/atomic_write.h), for its maker to remove again. A path whose name has a
+    // work file's form (platform/work_file_names.h) is refused unless `made` is the file under it, made here.
     static bool create(const QString& path, const QList<DbfField>& fields, DbfStatus* status = nullptr,
                        OwnFile* made = nullptr);
 
@@ -156,9 +157,13 @@ public:
     bool deleted() const;
 
     // Removes deleted records / all records (exclusive opens only). The file is rebuilt beside the table
-    // and renamed over it, so a failure leaves the table as it was.
+    // and renamed over it, so a failure leaves the table as it was. A table whose name has a work file's form
+    // is rebuilt only where it is known as made here (knowAsMade).
     bool pack();
     bool zap();
+    // The open table's file as made here (`made`, which the caller keeps while the table is open): the ground on
+    // which a rebuild puts its new file under a name of a work file's form; `made` then knows that new file.
+    void knowAsMade(OwnFile* made);
 
     // Appends every record of another table (as its deleted-visibility shows them), field by field by
     // name; deletion marks are carried over. Fields the source does not have stay blank.

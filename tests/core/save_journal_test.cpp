@@ -2494,6 +2494,57 @@ TEST_F(SaveJournalTest, TheRuleUnlinksOnlyWhatAJournalReadWholeProves) {
     }
 }
 
+// A work file, which its journal knows by its name alone, moves (its new contents set aside at a take-up) only on
+// the journal read whole that names it as the work file of one of its files, with the identity it records, and only
+// to a name no file has: a leftover the journal does not name, or another file looked at, stays.
+TEST_F(SaveJournalTest, AWorkFileMovesOnlyOnAJournalReadWholeThatNamesIt) {
+    killedAt("rename F1.PKD");
+    const std::optional<JournalProof> proof = JournalProof::readNow(journal());
+    ASSERT_TRUE(proof);
+    const OpenedFolder opened(folder());
+    const auto looked = [](const QString& file) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0) << file.toStdString();
+        return st;
+    };
+    const QString work = workFileOf("F2.PKD"), leftover = path("F2.PKD.tmpZz99Yy");
+    ASSERT_FALSE(work.isEmpty());
+    ASSERT_TRUE(writeBytes(leftover, new_["F2.PKD"]));
+    ASSERT_TRUE(writeBytes(path("F2.PKD.alindi"), "x"));
+    const QString aside = QStringLiteral("F2.PKD.kaydin-yeni-icerigi");
+    EXPECT_EQ(setWorkFileAside(*proof, opened.fd(), leftover, looked(leftover), aside), EPERM) << "no work file of it";
+    EXPECT_EQ(setWorkFileAside(*proof, opened.fd(), work, looked(leftover), aside), ESTALE) << "another file looked at";
+    EXPECT_EQ(setWorkFileAside(*proof, opened.fd(), work, looked(work), QStringLiteral("F2.PKD.alindi")), EEXIST);
+    EXPECT_EQ(readBytes(path("F2.PKD.alindi")), "x");
+    EXPECT_TRUE(QFileInfo::exists(work) && QFileInfo::exists(leftover));
+    EXPECT_EQ(setWorkFileAside(*proof, opened.fd(), work, looked(work), aside), 0);
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(readBytes(path(aside)), new_["F2.PKD"]);
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+}
+
+// A journal renamed to a name of a work file's form is known as a journal by its own first bytes: refused under that
+// name and moved aside as any journal under a changed name, its save's work files kept; a work file of that form
+// stays where it is.
+TEST_F(SaveJournalTest, AJournalUnderAWorkFilesNameIsMovedAsideAsAJournal) {
+    killedAt("rename F1.PKD");
+    const QString changed = path("S.PCK.tmpGnlk01");
+    ASSERT_TRUE(QFile::rename(journal(), changed));
+    QMap<QString, QByteArray> killed;
+    for (const QString& name : files()) killed[name] = readBytes(path(name));
+
+    // The journals first, as a start takes them up.
+    const QList<InterruptedSave> saves = takeUpSavesWithoutTelling(folder());
+    ASSERT_EQ(saves.size(), 1);
+    EXPECT_EQ(saves[0].kind, InterruptedSave::Kind::Refused);
+    EXPECT_EQ(saves[0].movedTo, changed + ".reddedildi");
+    for (auto it = killed.cbegin(); it != killed.cend(); ++it) {
+        const QString now = path(it.key()) == changed ? changed + ".reddedildi" : path(it.key());
+        EXPECT_EQ(readBytes(now), it.value()) << now.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(changed));
+}
+
 // A leftover of a save that no journal names goes to the desktop's trash, whence the user can restore it, never
 // unlinked, and the box names it; where the trash refuses, it stays and the box says why; while a journal whose
 // names cannot be known lies in the folders (a disk that fails its reads, a newer program's), every leftover

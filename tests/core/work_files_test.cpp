@@ -319,6 +319,41 @@ TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
     EXPECT_EQ(testsupport::readBytes(building->path()), "yeni");
 }
 
+// The table engine rebuilds a work file a save made and holds (its pack, as a writer of a copy may ask) only on the
+// file made there, which the hold keeps and which then knows the rebuilt file; a kept second name of the user's file
+// gives no such ground.
+TEST(WorkFiles, TheEngineRebuildsAHeldWorkFileOnlyOnTheFileMadeThere)
+{
+    QTemporaryDir root;
+    const QString target = root.filePath(QStringLiteral("ORNEK.PKD"));
+    const QList<platform::DbfField> fields = {{QStringLiteral("AD"), 'C', 10, 0}};
+    ASSERT_TRUE(platform::DbfTable::create(target, fields));
+    QString error;
+    const HeldWorkFile staged = stageBeside(target, testsupport::readBytes(target), &error);
+    ASSERT_TRUE(staged) << error.toStdString();
+    ASSERT_TRUE(staged->ownFile());
+    const QByteArray name = QFile::encodeName(staged->path());
+    {
+        platform::DbfTable copy;
+        ASSERT_TRUE(copy.open(staged->path()));
+        ASSERT_TRUE(copy.appendBlank() && copy.deleteRecord() && copy.commit());
+        EXPECT_FALSE(copy.pack());
+        EXPECT_TRUE(copy.status().description.contains(QFileInfo(staged->path()).fileName()))
+            << copy.status().description.toStdString();
+        copy.knowAsMade(staged->ownFile());
+        EXPECT_TRUE(copy.pack()) << copy.status().description.toStdString();
+        EXPECT_EQ(copy.recCount(), 0);
+        ASSERT_TRUE(staged->renew(copy));
+    }
+    EXPECT_TRUE(staged->ownFile()->namedBy(name)) << "the rebuilt file, handed on";
+    EXPECT_TRUE(removeOwnWorkFile(staged));
+    EXPECT_FALSE(QFileInfo::exists(staged->path()));
+
+    const HeldWorkFile kept = keepUnderWorkName(target, &error);
+    ASSERT_TRUE(kept) << error.toStdString();
+    EXPECT_EQ(kept->ownFile(), nullptr);
+}
+
 // The remover takes a file only on its ground: the two forms that never hold a user's data only under their own
 // names and while nothing holds them; a maker's own work file only while its name leads to the file it holds or
 // made (the table engine's file, which its creation put under the name, only where the creation handed it on); a
@@ -377,7 +412,8 @@ TEST(WorkFiles, TheRemoverTakesAFileOnlyOnItsGround)
     EXPECT_TRUE(removeOwnWorkFile(own));
     EXPECT_FALSE(there(own->path()));
 
-    // A work file this run made; the table the engine's creation puts under its name, where it hands that on.
+    // A work file this run made; the table the engine's creation puts under its name, handed the file made there
+    // (without it, or with another file, the engine writes nothing under a work file's name).
     platform::OwnFile building, other;
     const QString built = platform::createUniquelyNamedFile(file("ORNEK6.PKD.yeni"), QString(), &building);
     const QString another = platform::createUniquelyNamedFile(file("ORNEK7.PKD.yeni"), QString(), &other);
@@ -385,9 +421,11 @@ TEST(WorkFiles, TheRemoverTakesAFileOnlyOnItsGround)
     ASSERT_EQ(::rename(QFile::encodeName(made("yabanci2")).constData(), QFile::encodeName(another).constData()), 0);
     EXPECT_FALSE(removeOwnWorkFile(other)) << "another file under its name";
     const QList<platform::DbfField> fields = {{QStringLiteral("AD"), 'C', 10, 0}};
-    ASSERT_TRUE(platform::DbfTable::create(built, fields));
-    EXPECT_FALSE(removeOwnWorkFile(building)) << "the engine's file, not handed on";
+    EXPECT_FALSE(platform::DbfTable::create(built, fields));
+    EXPECT_FALSE(platform::DbfTable::create(built, fields, nullptr, &other));
+    EXPECT_EQ(testsupport::readBytes(built), "");
     ASSERT_TRUE(platform::DbfTable::create(built, fields, nullptr, &building));
+    EXPECT_NE(testsupport::readBytes(built), "");
     EXPECT_TRUE(removeOwnWorkFile(building));
     EXPECT_FALSE(there(built));
     EXPECT_TRUE(there(another));

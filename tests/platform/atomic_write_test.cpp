@@ -6,8 +6,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "platform/atomic_write.h"
 #include "platform/dbf/dbf_table.h"
@@ -104,6 +109,150 @@ struct ScopedUmask {
 };
 
 }  // namespace
+
+// A name of a work file's form ("<file>.tmpXXXXXX", ".<file>.XXXXXX"...) may hold the only copy of a save, which a
+// journal knows by that name alone: each writer over a name writes under one only where it is handed the file there
+// as made here (OwnFile), and refuses otherwise, saying why, with the file there as it was. The table engine's
+// writers hand the caller's OwnFile on to the file they put there. Any other name is written without one.
+TEST(AtomicWrite, AWriterOverANameOfAWorkFilesFormNeedsTheFileMadeThere) {
+    const QList<DbfField> fields = {{QStringLiteral("AD"), 'C', 10, 0}};
+    struct Writer {
+        const char* name;
+        bool table;  // it writes a table, over a table
+        // Writes over `target`, handed `made`: empty when written, else why not.
+        std::function<QString(const QString& target, OwnFile* made)> write;
+    };
+    const auto textOf = [](const WriteResult& r) {
+        if (r.ok()) return QString();
+        EXPECT_EQ(r.failure, WriteFailure::WorkFileName) << r.errorText.toStdString();
+        return r.errorText;
+    };
+    const auto finished = [](const QString& target) {
+        const QString path = QFileInfo(target).absolutePath() + QStringLiteral("/bitmis.TXT");
+        EXPECT_TRUE(testsupport::writeBytes(path, "bitmis"));
+        return path;
+    };
+    const Writer writers[] = {
+        {"writeFileAtomically", false,
+         [&](const QString& target, OwnFile* made) {
+             return textOf(writeFileAtomically(target, "yeni", FolderSync::Skip, made));
+         }},
+        {"writeTextAtomically", false,
+         [&](const QString& target, OwnFile* made) {
+             return textOf(writeTextAtomically(target, QStringLiteral("yeni"), FolderSync::Skip, made));
+         }},
+        {"replaceKeepingMode", false,
+         [&](const QString& target, OwnFile* made) { return textOf(replaceKeepingMode(finished(target), target, made)); }},
+        {"replaceKeepingMode, the finished file held open", false,
+         [&](const QString& target, OwnFile* made) {
+             const QString path = finished(target);
+             const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+             const QString why = textOf(replaceKeepingMode(fd, path, target, made));
+             ::close(fd);
+             return why;
+         }},
+        {"DbfTable::create", true,
+         [&](const QString& target, OwnFile* made) {
+             DbfStatus status;
+             return DbfTable::create(target, fields, &status, made) ? QString() : status.description;
+         }},
+        {"DbfTable::pack", true,
+         [&](const QString& target, OwnFile* made) {
+             DbfTable table;
+             if (!table.open(target)) return QStringLiteral("açılamadı");
+             table.knowAsMade(made);
+             return table.pack() ? QString() : table.status().description;
+         }},
+    };
+    const auto inode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QTemporaryDir dir;
+        // A file of the writer's kind under a name: made under it on the file made there (`made`), or made under
+        // another name and put there.
+        const auto put = [&](const QString& path, OwnFile* made) {
+            const QString elsewhere = made ? path : dir.filePath(QStringLiteral("elsewhere"));
+            if (!made) {
+                ASSERT_TRUE(testsupport::writeBytes(elsewhere, "eski"));
+            }
+            if (writer.table) {
+                ASSERT_TRUE(DbfTable::create(elsewhere, fields, nullptr, made));
+            }
+            if (!made) {
+                ASSERT_EQ(::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()), 0);
+            }
+        };
+
+        // Any other name: written without a ground.
+        const QString plain = dir.filePath(QStringLiteral("ORNEK.PKD"));
+        put(plain, nullptr);
+        EXPECT_EQ(writer.write(plain, nullptr), QString());
+
+        // A work file's name: refused without the file made there, with another file made here, or over a file
+        // not made here; written with the file made there.
+        OwnFile own, other;
+        const QString work = createUniquelyNamedFile(dir.filePath(QStringLiteral("ORNEK.PKD.tmp")), QString(), &own);
+        const QString another = createUniquelyNamedFile(dir.filePath(QStringLiteral("BASKA.PKD.tmp")), QString(), &other);
+        ASSERT_FALSE(work.isEmpty() || another.isEmpty());
+        put(work, &own);
+        const QString stranger = dir.filePath(QStringLiteral(".YABANCI.PKD.Ab12Cd"));
+        put(stranger, nullptr);
+        for (const auto& [target, made] : {std::pair{work, static_cast<OwnFile*>(nullptr)}, std::pair{work, &other},
+                                           std::pair{stranger, &own}}) {
+            const QByteArray before = testsupport::readBytes(target);
+            const ino_t was = inode(target);
+            const QString why = writer.write(target, made);
+            EXPECT_TRUE(why.contains(QFileInfo(target).fileName()) &&
+                        why.contains(QStringLiteral("çalışma dosyalarının adı")))
+                << why.toStdString();
+            EXPECT_EQ(inode(target), was) << target.toStdString();
+            EXPECT_EQ(testsupport::readBytes(target), before) << target.toStdString();
+        }
+        const ino_t was = inode(work);
+        EXPECT_EQ(writer.write(work, &own), QString());
+        EXPECT_NE(inode(work), was) << "a new file under the name";
+        // The engine's own file under the name is handed on: written again on it.
+        EXPECT_EQ(own.namedBy(QFile::encodeName(work)), writer.table);
+        if (writer.table) {
+            EXPECT_EQ(writer.write(work, &own), QString());
+        }
+
+        // A work file's name that no file has: nothing is made under it without a ground.
+        if (writer.table && std::string(writer.name) == "DbfTable::pack") continue;
+        const QString none = dir.filePath(QStringLiteral("YOK.PKD.tmpZz99Yy"));
+        EXPECT_NE(writer.write(none, nullptr), QString());
+        EXPECT_FALSE(QFileInfo::exists(none));
+    }
+}
+
+// Only an unnamed file (made with O_TMPFILE) is named as made here: a file that has a name is refused and gets no
+// other.
+TEST(AtomicWrite, OnlyAFileWithoutANameIsNamedAsMadeHere) {
+    QTemporaryDir dir;
+    const QString named = dir.filePath(QStringLiteral("ORNEK.PKD"));
+    ASSERT_TRUE(testsupport::writeBytes(named, "eski"));
+    const int fd = ::open(QFile::encodeName(named).constData(), O_RDWR);
+    OwnFile own;
+    const QByteArray second = QFile::encodeName(dir.filePath(QStringLiteral("ORNEK.PKD.tmpAb12Cd")));
+    EXPECT_EQ(nameOwnFile(fd, second, &own), EINVAL);
+    ::close(fd);
+    EXPECT_FALSE(own);
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(second)));
+
+    const int unnamed = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_RDWR, 0600);
+    ASSERT_GE(unnamed, 0);
+    ASSERT_TRUE(writeAllBytes(unnamed, "yeni"));
+    EXPECT_EQ(nameOwnFile(unnamed, QFile::encodeName(named), &own), EEXIST) << "never over a file";
+    EXPECT_EQ(testsupport::readBytes(named), "eski");
+    EXPECT_FALSE(own);
+    ASSERT_EQ(nameOwnFile(unnamed, second, &own), 0);
+    ::close(unnamed);
+    EXPECT_TRUE(own.namedBy(second));
+    EXPECT_EQ(testsupport::readBytes(QFile::decodeName(second)), "yeni");
+}
 
 TEST(FileModes, NewFilesFollowTheUmaskAndRewritesKeepTheModeTheyReplace) {
     for (const mode_t mask : {mode_t(077), mode_t(022)}) {

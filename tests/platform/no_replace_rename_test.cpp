@@ -100,6 +100,52 @@ TEST(NoReplaceRename, AFailureComesBackAndNothingChanges) {
     }
 }
 
+// A file whose name has a work file's form, which a save's journal may name, is never moved by the rename unless it
+// is handed that file as made here; moveWithoutReplacing, for a caller that holds another ground, moves the file it
+// looked at only while the name still leads to it. Any other name moves as before, on every file system.
+TEST(NoReplaceRename, AWorkFilesNameMovesOnlyOnItsGround) {
+    const Refusal refusals[] = {{"the system's own answer", 0, 0}, {"no flag, no links", EINVAL, EPERM}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        const testsupport::ScopedNoReplaceRefusal scoped(r.renameError, r.linkError);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const auto names = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+        platform::OwnFile own, other;
+        const QString work = platform::createUniquelyNamedFile(dir.filePath("F1.PKD.tmp"), QString(), &own);
+        const QString another = platform::createUniquelyNamedFile(dir.filePath(".F2.PKD."), QString(), &other);
+        ASSERT_FALSE(work.isEmpty() || another.isEmpty());
+        const QString stranger = dir.filePath("F3.PKD.tmpAb12Cd");
+        ASSERT_TRUE(testsupport::writeBytes(stranger, "yabanci"));
+        const QStringList before = names();
+
+        EXPECT_EQ(platform::renameWithoutReplacing(AT_FDCWD, encoded(work), AT_FDCWD, encoded(dir.filePath("a"))), EPERM);
+        EXPECT_EQ(platform::renameWithoutReplacing(AT_FDCWD, encoded(work), AT_FDCWD, encoded(dir.filePath("a")), &other),
+                  EPERM);
+        EXPECT_EQ(platform::renameWithoutReplacing(AT_FDCWD, encoded(stranger), AT_FDCWD, encoded(dir.filePath("a")), &own),
+                  EPERM);
+        EXPECT_EQ(names(), before);
+        EXPECT_EQ(platform::renameWithoutReplacing(AT_FDCWD, encoded(work), AT_FDCWD, encoded(dir.filePath("a")), &own), 0);
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath("a")));
+
+        // The file looked at, whatever its name's form; another file under that name meanwhile stays.
+        struct stat looked {}, strangerLooked {};
+        ASSERT_EQ(::lstat(encoded(another).constData(), &looked), 0);
+        ASSERT_EQ(::lstat(encoded(stranger).constData(), &strangerLooked), 0);
+        EXPECT_EQ(platform::moveWithoutReplacing(AT_FDCWD, encoded(stranger), looked, AT_FDCWD, encoded(dir.filePath("b"))),
+                  ESTALE);
+        EXPECT_EQ(platform::moveWithoutReplacing(AT_FDCWD, encoded(stranger), strangerLooked, AT_FDCWD,
+                                                 encoded(dir.filePath("a"))),
+                  EEXIST);
+        EXPECT_EQ(platform::moveWithoutReplacing(AT_FDCWD, encoded(stranger), strangerLooked, AT_FDCWD,
+                                                 encoded(dir.filePath("b"))),
+                  0);
+        EXPECT_EQ(testsupport::readBytes(dir.filePath("b")), "yabanci");
+        EXPECT_EQ(names(), (QStringList{QFileInfo(another).fileName(), "a", "b"}));
+    }
+}
+
 // Without the flag or hard links the rename looks and renames under the folder's replacement lock; where this
 // thread holds that lock already (a start taking a journal up), it does so at once, not waiting for itself.
 TEST(NoReplaceRename, WithoutHardLinksItRenamesUnderTheFolderLockItsThreadHolds) {

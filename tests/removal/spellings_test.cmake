@@ -3,9 +3,11 @@
 #
 # Each source of spellings/ is one road the product could take, spelled so that no reading of the source text
 # would see it, compiled as the product is: the checker, run on its object as on a part of the product with the
-# product's list, fails (1) and names exactly the roads the table below gives it, each at a line of the source
-# that says "// road" (an address kept in data has no line: it is named by its symbol).
+# product's list and spellings/listed.txt, fails (1) and names exactly the roads the table below gives it, each at
+# a line of the source that says "// road" (an address kept in data has no line: it is named by its symbol). A
+# road that listed.txt gives is named for a call beyond its count, with each of its calls.
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptTest.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/named_roads.cmake)
 file(MAKE_DIRECTORY "${WORK_DIR}")
 file(STRINGS "${OBJECTS}" objects)
 
@@ -26,20 +28,15 @@ set(cases
   "own_unit_call.cpp|own_unit_call.cpp dropInOwnUnit platform::removeOwnFile"
   "batch_unit.cpp|batched.inl dropBatched unlink"
   "inlined_primitive.cpp|inlined_primitive.cpp dropByName SFDELETE"
-  "function_object.cpp|function_object.cpp dropperObject unlink")
-
-# The line `number` (from 1) of `file`.
-function(line_of file number out)
-  file(READ "${file}" text)
-  foreach(i RANGE 2 ${number})
-    string(FIND "${text}" "\n" at)
-    math(EXPR at "${at} + 1")
-    string(SUBSTRING "${text}" ${at} -1 text)
-  endforeach()
-  string(FIND "${text}" "\n" end)
-  string(SUBSTRING "${text}" 0 ${end} line)
-  set(${out} "${line}" PARENT_SCOPE)
-endfunction()
+  "function_object.cpp|function_object.cpp dropperObject unlink"
+  "remover_helper.cpp|remover_helper.cpp dropAnyFreeFile remover::removeIfFree"
+  "second_call.cpp|second_call.cpp failJournal QFile::remove"
+  "same_name.cpp|same_name.cpp removeJournal QFile::remove"
+  "found_by_name.cpp|found_by_name.cpp dropThroughDlsym dlsym,found_by_name.cpp loadByName dlopen,\
+found_by_name.cpp dropThroughQt QLibrary::resolve"
+  "program_start.cpp|program_start.cpp dropByExecute QProcess::execute,program_start.cpp dropByStart QProcess::start,\
+program_start.cpp dropByStartDetached QProcess::startDetached,program_start.cpp dropByShell system,\
+program_start.cpp dropByExec execvp,program_start.cpp dropBySpawn posix_spawnp")
 
 set(sources ${CMAKE_CURRENT_LIST_DIR}/spellings)
 set(tried "")
@@ -67,24 +64,10 @@ foreach(case IN LISTS cases)
     fail("${source}: the check ended with ${rc}, not with 1 (a road not listed):\n${out}${err}")
     continue()
   endif()
-  string(REGEX MATCHALL "[^\n]+ calls [^\n]+" named "${out}")
-  set(found "")
-  foreach(line IN LISTS named)
-    if(line MATCHES "^tests/removal/spellings/([^:]+):([0-9]+): ([^ ]+) calls ([^ ]+)$")
-      set(road "${CMAKE_MATCH_1} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4}")
-      line_of("${sources}/${CMAKE_MATCH_1}" ${CMAKE_MATCH_2} written)
-      if(NOT written MATCHES "// road")
-        fail("${source}: ${road} named at a line that is not the road's: ${written}")
-      endif()
-    elseif(line MATCHES ": data ([^ ]+) calls ([^ ]+)$")
-      set(road "data ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-    else()
-      set(road "${line}")
-    endif()
-    list(APPEND found "${road}")
+  named_roads("${out}" spellings found)
+  foreach(misplaced IN LISTS found_misplaced)
+    fail("${source}: ${misplaced}")
   endforeach()
-  list(REMOVE_DUPLICATES found)
-  list(SORT found)
   list(SORT expected)
   if(NOT found STREQUAL expected)
     fail("${source}: the check named\n  ${found}\nnot\n  ${expected}\n${out}")

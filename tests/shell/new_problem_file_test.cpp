@@ -213,9 +213,9 @@ TEST_F(NewFileTest, AnotherProgramsWorkFileOfTheSameNewFileIsLeftAlone) {
     for (const QString& other : others) ASSERT_TRUE(testsupport::writeBytes(other, "being built by another program"));
     QString builtIn;
     NewProblemFileHooks hooks;
-    hooks.createFile = [&builtIn](const QString& at) {
+    hooks.createFile = [&builtIn](const QString& at, platform::OwnFile* made) {
         builtIn = at;
-        return createProblemDataFile(at);
+        return createOwnProblemDataFile(at, made, nullptr);
     };
 
     const NewProblemFile made = createNewProblemFile(problemModel(), nullptr, {2, "broyler", "B1"}, hooks);
@@ -289,9 +289,9 @@ TEST_F(NewFileTest, OverwritingReplacesTheOldFileOnlyWhenRegistrationAndCreation
         hooks.registerCode = [&c](const QString& code, const QString& file) {
             return c.registers && registerFormulaCode(code, file);
         };
-        hooks.createFile = [&c, this](const QString& at) {
+        hooks.createFile = [&c, this](const QString& at, platform::OwnFile* made) {
             EXPECT_NE(at, dataPath("ESKI.PKD")) << "the new file is built beside the old one";
-            return c.creates && createProblemDataFile(at);
+            return c.creates && createOwnProblemDataFile(at, made, nullptr);
         };
         const NewProblemFile made = createNewProblemFile(problemModel(), nullptr, {0, "ESKI", "E1"}, hooks);
 
