@@ -265,6 +265,8 @@ TEST(WorkFiles, AHoldIsRenewedOnlyOverTheFileTheEngineRebuilt) {
         platform::DbfTable table;
         ASSERT_TRUE(table.open(work->path()));
         if (c.pack) {
+            // The engine rebuilds a work file only on the file made there.
+            table.knowAsMade(work->ownFile());
             ASSERT_TRUE(table.goTop() && table.deleteRecord() && table.pack());
         }
         const QString other = root.filePath(QStringLiteral("baska"));
@@ -301,6 +303,7 @@ TEST(WorkFiles, TheRemovalPassesOverHeldFilesLinksAndFifos)
     {
         platform::DbfTable table;
         ASSERT_TRUE(table.open(packed->path()));
+        table.knowAsMade(packed->ownFile());
         ASSERT_TRUE(table.goTop() && table.deleteRecord() && table.pack());
         ASSERT_FALSE(packed->named());
         ASSERT_TRUE(packed->renew(table));
