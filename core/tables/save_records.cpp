@@ -35,6 +35,32 @@ QSet<qsizetype> allFiles(qsizetype count) {
     return all;
 }
 
+// How a record's journal read as `proof` ends for the files `covered` (places) of a later save finished whole, those
+// `noted` already marked before: gone where with them every file it names is covered (injected fault "remove
+// <name>"), else marked for the files not yet noted, with what its box said of the rest ("note <name>"), flushed with
+// its folder.
+enum class Ending { Retired, Marked, Failed };
+Ending endForCovered(const QString& journal, const JournalProof& proof, const QSet<qsizetype>& noted,
+                     const QSet<qsizetype>& covered, savejournal::Journal::Rest rest, const Fault& fault) {
+    const QString name = savejournal::fileNameOf(journal);
+    Ending ending = Ending::Failed;
+    if ((noted + covered).contains(allFiles(proof.journal().files.size()))) {
+        if (faultOf(fault, QStringLiteral("remove ") + name) == 0 &&
+            removeReadFile(journal, proof.read().device, proof.read().inode))
+            ending = Ending::Retired;
+    } else {
+        QList<qsizetype> fresh;
+        for (const qsizetype n : covered)
+            if (!noted.contains(n)) fresh.append(n);
+        std::sort(fresh.begin(), fresh.end());
+        if (fresh.isEmpty() || (faultOf(fault, QStringLiteral("note ") + name) == 0 &&
+                                appendToJournal(journal, proof.read(), savejournal::laterSavedNotes(fresh, rest))))
+            ending = Ending::Marked;
+    }
+    platform::syncFolder(QFileInfo(journal).absolutePath());
+    return ending;
+}
+
 }  // namespace
 
 bool KeptRecord::stands() const {
@@ -91,11 +117,7 @@ bool coverRecord(KeptRecord& r, const QList<qsizetype>& files, const Fault& faul
                  const std::function<void(const QString&)>& step) {
     const QSet<qsizetype> now(files.cbegin(), files.cend());
     const bool whole = (r.covered + now).contains(allFiles(r.targets.size()));
-    QList<qsizetype> fresh;
-    for (const qsizetype n : files)
-        if (!r.covered.contains(n)) fresh.append(n);
     if (step) step(QStringLiteral("retire"));
-    const QString name = savejournal::fileNameOf(r.journal);
     bool marked = false;
     if (r.stands()) {
         const std::optional<JournalProof> proof = JournalProof::readNowAsRecorded(r.journal, r.record);
@@ -106,14 +128,9 @@ bool coverRecord(KeptRecord& r, const QList<qsizetype>& files, const Fault& faul
             r.made = {};
             return true;
         }
-        if (whole) {
-            r.journalRetired = faultOf(fault, QStringLiteral("remove ") + name) == 0 &&
-                               removeReadFile(r.journal, proof->read().device, proof->read().inode);
-        } else {
-            marked = fresh.isEmpty() || (faultOf(fault, QStringLiteral("note ") + name) == 0 &&
-                                         appendToJournal(r.journal, proof->read(), savejournal::laterSavedNotes(fresh, r.rest())));
-        }
-        platform::syncFolder(QFileInfo(r.journal).absolutePath());
+        const Ending ending = endForCovered(r.journal, *proof, r.covered, now, r.rest(), fault);
+        r.journalRetired = ending == Ending::Retired;
+        marked = ending == Ending::Marked;
     } else if (!r.journalRetired) {
         // Its journal is gone (not by a save of this process): its files are leftovers for the next clean-up.
         r.held.clear();
@@ -159,21 +176,11 @@ EarlierEnd coverEarlierOnProof(const JournalProof& later) {
                 if (ownTargets.contains(record.files[n].target)) covered.insert(n);
         if (covered.isEmpty()) continue;
         const QList<qsizetype> before = record.laterSaved.keys();
-        const QSet<qsizetype> noted(before.cbegin(), before.cend());
-        bool done = false;
-        if ((noted + covered).contains(allFiles(record.files.size()))) {
-            done = removeReadFile(earlier.journal, proof->read().device, proof->read().inode);
-            (done ? end.retired : end.kept).append(earlier.journal);
-        } else {
-            QList<qsizetype> fresh;
-            for (const qsizetype n : covered)
-                if (!noted.contains(n)) fresh.append(n);
-            std::sort(fresh.begin(), fresh.end());
-            done = fresh.isEmpty() ||
-                   appendToJournal(earlier.journal, proof->read(), savejournal::laterSavedNotes(fresh, rest));
-            (done ? end.marked : end.kept).append(earlier.journal);
+        switch (endForCovered(earlier.journal, *proof, QSet<qsizetype>(before.cbegin(), before.cend()), covered, rest, {})) {
+        case Ending::Retired: end.retired.append(earlier.journal); break;
+        case Ending::Marked: end.marked.append(earlier.journal); break;
+        case Ending::Failed: end.kept.append(earlier.journal); break;
         }
-        platform::syncFolder(QFileInfo(earlier.journal).absolutePath());
     }
     // Their work and kept files of the files covered, on this journal's proof, once each record is marked or gone.
     const RemovalPermit permit(later);
