@@ -156,8 +156,14 @@ private:
     // stands, where that is still what the formula read or last wrote (after a failed save, what that save left).
     void standsAsWritten(int i) {
         if (!s_.AFORMULOBJ[i]) return;
+        if (const std::optional<QString> file = formulaFile(i)) asTheyStand_.append({*file, s_.AFORMULOBJ[i]->OFIDENTITY});
+    }
+
+    // The file of the set's formula `i` as a save writes it (a link followed); nullopt where its name leads to none.
+    std::optional<QString> formulaFile(int i) const {
         const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, s_.AFORMULSET[i].DFPAN);
-        if (path) asTheyStand_.append({platform::replacementTarget(*path), s_.AFORMULOBJ[i]->OFIDENTITY});
+        if (!path) return std::nullopt;
+        return platform::replacementTarget(*path);
     }
 
     // Every formula to be written has a matrix that fits its feedstuff and nutrient lists; else one error
@@ -321,27 +327,40 @@ private:
                 if (m.kind == kind && (kind != Member::Kind::Formula || m.formula == formula)) return &m;
             return nullptr;
         };
-        const auto holding = [](const QString& target, const QString& contents) {
-            return savejournal::WholeSaveFile{savejournal::journalPathOf(target), savejournal::namedFileDigest(contents)};
+        // A file written: what its built copy holds.
+        const auto writing = [](const Member& m) {
+            return savejournal::WholeSaveFile{savejournal::journalPathOf(m.file.target),
+                                              savejournal::namedFileDigest(m.file.workFile)};
+        };
+        // A file not written: what it holds, where that is still what the set or its formula holds as saved.
+        const auto standing = [](const QString& file, const platform::FileIdentity& saved)
+            -> std::optional<savejournal::WholeSaveFile> {
+            const platform::FileIdentity now = platform::FileIdentity::of(file);
+            if (!now.exists || !now.sameContent(saved)) return std::nullopt;
+            return savejournal::WholeSaveFile{savejournal::journalPathOf(file), savejournal::digestOf(now.bytes)};
         };
         QList<savejournal::WholeSaveFile> files;
         // The set file not written holds the set: the set is what the file held when read, and the file is still that.
         const platform::FileIdentity& read = released_ ? openKnown_ : s_.OSETFILE->knownIdentity;
-        if (const Member* m = written(Member::Kind::OpenSetFile, -1))
-            files.append(holding(m->file.target, m->file.workFile));
-        else if (!setDiffersFromRead(s_) && platform::FileIdentity::of(set).sameContent(read))
-            files.append(holding(platform::replacementTarget(set), platform::replacementTarget(set)));
-        else
-            return;
+        if (const Member* m = written(Member::Kind::OpenSetFile, -1)) {
+            files.append(writing(*m));
+        } else {
+            const std::optional<savejournal::WholeSaveFile> file =
+                setDiffersFromRead(s_) ? std::nullopt : standing(platform::replacementTarget(set), read);
+            if (!file) return;
+            files.append(*file);
+        }
         for (int i = 0; i < s_.AFORMULSET.size(); ++i) {
             if (const Member* m = written(Member::Kind::Formula, i)) {
-                files.append(holding(m->file.target, m->file.workFile));
+                files.append(writing(*m));
                 continue;
             }
             const std::shared_ptr<SFORMULAREAD> o = i < s_.AFORMULOBJ.size() ? s_.AFORMULOBJ[i] : nullptr;
-            const std::optional<QString> path = platform::resolveBareName(programState().CDATADIR, s_.AFORMULSET[i].DFPAN);
-            if (!o || !path || o->differsFromFile() || !platform::FileIdentity::of(*path).sameContent(o->OFIDENTITY)) return;
-            files.append(holding(platform::replacementTarget(*path), platform::replacementTarget(*path)));
+            const std::optional<QString> path = formulaFile(i);
+            const std::optional<savejournal::WholeSaveFile> file =
+                !o || !path || o->differsFromFile() ? std::nullopt : standing(*path, o->OFIDENTITY);
+            if (!file) return;
+            files.append(*file);
         }
         if (std::any_of(files.cbegin(), files.cend(), [](const auto& f) { return f.digest.isEmpty() || f.digest == savejournal::kNone; }))
             return;

@@ -122,12 +122,14 @@ QByteArray timeField(qint64 at) {
 
 QByteArray savedAtNote(qint64 savedAt) { return kSavedAtNote + timeField(savedAt) + '\n'; }
 
-// The last line and the time, in one write: a reader of any version passes over the note after the last line.
-QByteArray journalMark(qsizetype count) {
+qint64 nowInNanoseconds() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return lastLine(count) + savedAtNote(qint64(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
+
+// The last line and the time, in one write: a reader of any version passes over the note after the last line.
+QByteArray journalMark(qsizetype count) { return lastLine(count) + savedAtNote(nowInNanoseconds()); }
 
 QByteArray journalRecord(const Journal& journal) {
     return journalBody(journal.setPath, journal.files) +

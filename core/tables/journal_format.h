@@ -115,6 +115,8 @@ QByteArray journalBody(const QString& setPath, const QList<JournalFile>& files);
 QByteArray journalMark(qsizetype count);
 // The note of the time of a save (`savedAt`, nanoseconds since 1970), on a line of its own.
 QByteArray savedAtNote(qint64 savedAt);
+// The time now as the notes record it: nanoseconds since 1970 (UTC).
+qint64 nowInNanoseconds();
 // What tells a journal apart from every other (a copy of it records the same): its lines up to its last, without
 // the notes after it.
 QByteArray journalRecord(const Journal& journal);

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/tables/journal_search.h"
 #include "platform/same_file.h"
@@ -56,12 +55,6 @@ bool coversEveryFileNamed(const QString& setFile, const QList<WholeSaveFile>& fi
         return hasSuffix(path, QStringLiteral(".PCK")) && fileNameOf(path) == fileNameOf(setFile) &&
                lookAt(path) == PlainLook::Missing;
     });
-}
-
-qint64 nowInNanoseconds() {
-    struct timespec at {};
-    ::clock_gettime(CLOCK_REALTIME, &at);
-    return qint64(at.tv_sec) * 1000000000LL + at.tv_nsec;
 }
 
 }  // namespace
