@@ -317,6 +317,14 @@ int foreseenRefusal(const ForeseenTrash& trash, int folderFd, const struct stat&
     return 0;
 }
 
+// The error a move of `file` (of the folder open as `folderFd`) into the trash of `place` is sure to meet, as the
+// system tells it before anything is made; 0: none known.
+int refusalAt(const TrashPlace& place, int folderFd, const struct stat& file) {
+    const ForeseenTrash trash =
+        !place.data.isEmpty() ? foreseeHomeTrash(place.data) : foreseeTopTrash(place.folder, file.st_dev);
+    return foreseenRefusal(trash, folderFd, file);
+}
+
 // The record of a file moved into the trash.
 QByteArray recordOf(const QByteArray& path) {
     return "[Trash Info]\nPath=" + trashPathEscaped(path) + "\nDeletionDate=" +
@@ -457,9 +465,9 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
         move.outcome = TrashMove::Outcome::NotOwn;
         return move;
     }
-    // Nothing made where the system tells that a step would fail.
-    if (const int known = knownRefusal(folderFd, folderPath, opened); known != 0) return refused(known);
     const TrashPlace place = trashPlaceOf(folderPath, opened.st_dev);
+    // Nothing made where the system tells that a step would fail.
+    if (const int known = refusalAt(place, folderFd, opened); known != 0) return refused(known);
     const QString& folder = place.folder;
     const QByteArray fileName = QFile::encodeName(name);
     // The home trash for a file of the home's file system, else the trash at the top of the file's own.
@@ -523,10 +531,7 @@ TrashMove moveToTrash(int folderFd, const QString& folderPath, const QString& na
 
 int knownRefusal(int folderFd, const QString& folderPath, const struct stat& file) {
     if (isOtherUsersFile(file)) return 0;
-    const TrashPlace place = trashPlaceOf(folderPath, file.st_dev);
-    const ForeseenTrash trash =
-        !place.data.isEmpty() ? foreseeHomeTrash(place.data) : foreseeTopTrash(place.folder, file.st_dev);
-    return foreseenRefusal(trash, folderFd, file);
+    return refusalAt(trashPlaceOf(folderPath, file.st_dev), folderFd, file);
 }
 
 }  // namespace platform
